@@ -1,0 +1,40 @@
+// toyclaw_bake --source DIR --out DIR: bakes the game's content; exit 1 on a content error.
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "tools/baker/Baker.h"
+
+int main(int argc, char** argv) {
+    BakeOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "--source" || a == "--out" || a == "--threads") && i + 1 < argc) {
+            std::string v = argv[++i];
+            if (a == "--source") options.source = v;
+            else if (a == "--out") options.out = v;
+            else options.threads = std::stoi(v);
+        } else if (a == "--help") {
+            std::cout << "usage: toyclaw_bake --source CONTENT_DIR --out BAKED_DIR [--threads N]\n";
+            return 0;
+        } else {
+            std::cerr << "toyclaw_bake: unknown option " << a << "\n";
+            return 2;
+        }
+    }
+    if (options.source.empty() || options.out.empty()) {
+        std::cerr << "toyclaw_bake: --source and --out are needed\n";
+        return 2;
+    }
+    // A rebuilt baker may bake differently: its own size and time join every stamp.
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto size = std::filesystem::file_size(self, ec);
+        auto time = std::filesystem::last_write_time(self, ec).time_since_epoch().count();
+        options.tool = std::to_string(size) + ":" + std::to_string(time);
+    }
+    options.log = &std::cout;
+    BakeResult r = Baker::Bake(options);
+    return r.ok ? 0 : 1;
+}
