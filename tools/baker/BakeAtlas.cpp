@@ -148,28 +148,48 @@ std::vector<BakeAtlasPage> BakeAtlas::Bake(const std::string& family, const std:
     }
 
     struct Placed { size_t sprite; int x, y; };
-    std::vector<std::vector<Placed>> pages;
-    std::vector<size_t> left(sprites.size());
-    for (size_t i = 0; i < left.size(); ++i) left[i] = i;
-    while (!left.empty()) {
-        std::vector<stbrp_rect> rects(left.size());
-        for (size_t i = 0; i < left.size(); ++i) {
-            rects[i].id = static_cast<int>(left[i]);
-            rects[i].w = images[left[i]].w + 2 * kPadding;
-            rects[i].h = images[left[i]].h + 2 * kPadding;
+    // Packs what fits of `ids` into w x h; the rest is left in `rest`.
+    auto pack = [&](const std::vector<size_t>& ids, int w, int h, std::vector<size_t>& rest) {
+        std::vector<stbrp_rect> rects(ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            rects[i].id = static_cast<int>(ids[i]);
+            rects[i].w = images[ids[i]].w + 2 * kPadding;
+            rects[i].h = images[ids[i]].h + 2 * kPadding;
         }
-        std::vector<stbrp_node> nodes(maxSize);
+        std::vector<stbrp_node> nodes(w);
         stbrp_context ctx;
-        stbrp_init_target(&ctx, maxSize, maxSize, nodes.data(), static_cast<int>(nodes.size()));
+        stbrp_init_target(&ctx, w, h, nodes.data(), static_cast<int>(nodes.size()));
         stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size()));
         std::vector<Placed> page;
-        std::vector<size_t> rest;
+        rest.clear();
         for (const stbrp_rect& r : rects) {
             if (r.was_packed) page.push_back({static_cast<size_t>(r.id), r.x + kPadding, r.y + kPadding});
             else rest.push_back(static_cast<size_t>(r.id));
         }
         std::sort(page.begin(), page.end(), [](const Placed& a, const Placed& b) { return a.sprite < b.sprite; });
         std::sort(rest.begin(), rest.end());
+        return page;
+    };
+    // Page sizes from small to large, squares and 2:1 shapes, so a page is no bigger than it must be.
+    std::vector<std::pair<int, int>> sizes;
+    for (int w = 64; w <= maxSize; w *= 2)
+        for (int h : {w / 2, w}) if (h >= 32) sizes.push_back({w, h});
+    sizes.push_back({maxSize, maxSize});
+    std::stable_sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
+        return static_cast<long>(a.first) * a.second < static_cast<long>(b.first) * b.second;
+    });
+
+    std::vector<std::vector<Placed>> pages;
+    std::vector<size_t> left(sprites.size());
+    for (size_t i = 0; i < left.size(); ++i) left[i] = i;
+    while (!left.empty()) {
+        std::vector<size_t> rest;
+        std::vector<Placed> page;
+        for (auto [w, h] : sizes) {
+            page = pack(left, w, h, rest);
+            if (rest.empty()) break;
+        }
+        if (page.empty()) break;  // cannot happen: every sprite fits a page on its own
         pages.push_back(std::move(page));
         left.swap(rest);
     }
