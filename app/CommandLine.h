@@ -1,0 +1,36 @@
+#pragma once
+// toyclaw's options.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TimedFile {
+    double time;
+    std::string file;
+};
+
+struct CommandLine {
+    bool headless = false;
+    bool draw = false;
+    std::string audioOut;
+    std::string scene;
+    std::optional<double> seconds;
+    double fps = 60;
+    std::optional<unsigned long long> seed;
+    std::string prefs;
+    std::string content;
+    int width = 1280, height = 720;
+    std::string language;
+    std::string input;
+    bool autoplay = false;
+    std::string log;
+    std::vector<TimedFile> screenshots;
+    std::vector<TimedFile> dumps;
+    bool checkContent = false;
+    bool help = false;
+    bool version = false;
+
+    // False with a one-line message naming the bad option.
+    bool Parse(int argc, char** argv, std::string& error);
+    static const char* Usage();
+};

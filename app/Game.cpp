@@ -1,0 +1,167 @@
+#include "app/Game.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <regex>
+
+#include "framework/SessionCounters.h"
+#include "platform/Runtime.h"
+#include "platform/host/Ticker.h"
+#include "platform/host/WindowHost.h"
+#include "platform/input/InputScript.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace {
+
+// The game starts at its brand splash; until that scene exists, in an empty world.
+constexpr const char* kFirstScene = "splash";
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "toyclaw: %s\n", message.c_str());
+    return 2;
+}
+
+int CountOwnedToys(PrefsStore& prefs) {
+    static const std::regex toy("^(machine|monster|letter|vehicle|food|jewelry)-[0-9]+-[0-9]+$");
+    int n = 0;
+    for (auto& k : prefs.Keys())
+        if (std::regex_match(k, toy) && prefs.GetInt(k) > 0) ++n;
+    return n;
+}
+
+struct TimedOutputs {
+    std::vector<TimedFile> dumps;
+    size_t nextDump = 0;
+    bool failed = false;
+
+    void After(Runtime& rt) {
+        while (nextDump < dumps.size() && rt.clock().time() + 1e-9 >= dumps[nextDump].time) {
+            std::ofstream out(dumps[nextDump].file);
+            out << rt.loader().DumpWorld() << "\n";
+            if (!out) {
+                std::fprintf(stderr, "toyclaw: cannot write %s\n", dumps[nextDump].file.c_str());
+                failed = true;
+            }
+            ++nextDump;
+        }
+    }
+};
+
+}  // namespace
+
+int RunGame(const CommandLine& cl) {
+    // Content.
+    std::string contentDir = cl.content.empty() ? Content::FindBesideExecutable() : cl.content;
+    std::error_code ec;
+    if (!cl.content.empty() && !std::filesystem::is_directory(cl.content, ec))
+        return Fail("--content: " + cl.content + " is not a folder");
+
+    // Timed input.
+    InputScript script;
+    if (!cl.input.empty()) {
+        std::string error;
+        if (!script.LoadFile(cl.input, error)) return Fail("--input: " + error);
+    }
+
+    // The log file, before anything logs.
+    std::unique_ptr<std::ofstream> logFile;
+    if (!cl.log.empty() && cl.log != "-") {
+        logFile = std::make_unique<std::ofstream>(cl.log);
+        if (!*logFile) return Fail("--log: cannot write " + cl.log);
+    }
+
+    RuntimeSettings settings;
+    settings.headless = cl.headless;
+    settings.seed = cl.seed ? *cl.seed : (cl.headless ? 1 : static_cast<unsigned long long>(std::time(nullptr)));
+    settings.contentDir = contentDir;
+    settings.language = cl.language;
+    settings.screenWidth = cl.width;
+    settings.screenHeight = cl.height;
+    Runtime rt(settings);
+
+    if (!cl.log.empty()) {
+        std::ostream* out = logFile ? static_cast<std::ostream*>(logFile.get()) : &std::cout;
+        rt.log().AddSink([out](double t, LogLevel level, const std::string& text) {
+            *out << Log::Format(t, level, text) << "\n";
+            out->flush();
+        });
+    } else {
+        rt.log().AddSink([](double t, LogLevel level, const std::string& text) {
+            if (level != LogLevel::Log) std::fprintf(stderr, "%s\n", Log::Format(t, level, text).c_str());
+        });
+    }
+
+    // The save store.
+    std::string prefsPath = cl.prefs;
+    if (prefsPath.empty()) {
+        std::string folder = SystemInfo::UserDataFolder();
+        if (!folder.empty()) prefsPath = folder + "prefs.db";
+    } else {
+        auto parent = std::filesystem::path(prefsPath).parent_path();
+        if (!parent.empty() && !std::filesystem::is_directory(parent, ec))
+            return Fail("--prefs: the folder of " + prefsPath + " does not exist");
+        if (std::filesystem::is_directory(prefsPath, ec)) return Fail("--prefs: " + prefsPath + " is a folder");
+    }
+    if (!prefsPath.empty())
+        rt.SetPrefs(SqlitePrefsStore::Open(prefsPath, [&rt](const std::string& m) { rt.log().Error(m); }));
+
+    // The first scene.
+    std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
+    bool sceneExists = rt.content().Exists(Content::ScenePath(scene));
+    if (!cl.scene.empty() && !sceneExists)
+        return Fail("--scene: no scene named \"" + scene + "\" in " + (contentDir.empty() ? "(no content folder)" : contentDir));
+    if (sceneExists) rt.LoadScene(scene);
+
+    TimedOutputs outputs{cl.dumps};
+    long frames = 0;
+    if (cl.headless) {
+        double seconds = cl.seconds ? *cl.seconds : 60.0;
+        double dt = 1.0 / cl.fps;
+        long total = static_cast<long>(seconds * cl.fps + 0.5);
+        for (long i = 0; i < total && !rt.system().quitRequested(); ++i) {
+            script.FeedUntil(rt.clock().time() + dt, rt.input(), rt.system().screenHeight());
+            rt.Frame(dt);
+            ++frames;
+            outputs.After(rt);
+        }
+    } else {
+        WindowHost window;
+        std::string error;
+        WindowHost::Options wo;
+        wo.width = cl.width;
+        wo.height = cl.height;
+        if (!window.Open(wo, error)) {
+            std::fprintf(stderr, "toyclaw: %s\n", error.c_str());
+            return 1;
+        }
+        rt.system().SetScreenSize(window.width(), window.height());
+        double last = Ticker::NowSeconds();
+        double start = last;
+        while (window.PumpEvents(rt) && !rt.system().quitRequested()) {
+            double now = Ticker::NowSeconds();
+            double dt = now - last;
+            last = now;
+            // Losing focus pauses the game: no time passes until the window is back.
+            if (!window.focused()) {
+                Ticker::SleepSeconds(0.05);
+                continue;
+            }
+            script.FeedUntil(rt.clock().time() + dt, rt.input(), rt.system().screenHeight());
+            rt.Frame(dt);
+            ++frames;
+            outputs.After(rt);
+            window.Present();
+            if (cl.seconds && now - start >= *cl.seconds) break;
+        }
+    }
+
+    std::printf("summary: time=%.3f frames=%ld scene=%s coins=%d toys=%d catches=%d\n", rt.clock().time(), frames,
+                rt.world().activeScene().empty() ? "-" : rt.world().activeScene().c_str(),
+                rt.prefs().GetInt("PlayerCoin"), CountOwnedToys(rt.prefs()), rt.Statics<SessionCounters>().catches);
+    return outputs.failed ? 1 : 0;
+}

@@ -1,0 +1,133 @@
+#include "platform/host/WindowHost.h"
+
+#include <SDL.h>
+
+#include "platform/Runtime.h"
+
+struct WindowHost::State {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool focused = true;
+    bool fullscreen = false;
+    bool quit = false;
+    int width = 0, height = 0;
+};
+
+WindowHost::WindowHost() : s_(std::make_unique<State>()) {}
+
+WindowHost::~WindowHost() {
+    if (s_->renderer) SDL_DestroyRenderer(s_->renderer);
+    if (s_->window) SDL_DestroyWindow(s_->window);
+    if (s_->window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowHost::Open(const Options& o, std::string& error) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display to open the game window on (") + SDL_GetError() + ")";
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    s_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!s_->window) {
+        error = std::string("the game window could not be opened (") + SDL_GetError() + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    s_->fullscreen = o.fullscreen;
+    s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Without a GPU (a dummy or virtual display), the software renderer still draws.
+    if (!s_->renderer) s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s_->renderer) {
+        error = std::string("no renderer for the game window (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GetRendererOutputSize(s_->renderer, &s_->width, &s_->height);
+    return true;
+}
+
+static std::string KeyName(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return "Escape";
+        case SDLK_RETURN: return "Return";
+        case SDLK_SPACE: return "Space";
+        case SDLK_LEFT: return "Left";
+        case SDLK_RIGHT: return "Right";
+        case SDLK_UP: return "Up";
+        case SDLK_DOWN: return "Down";
+        default: break;
+    }
+    const char* n = SDL_GetKeyName(k);
+    return n ? n : "";
+}
+
+bool WindowHost::PumpEvents(Runtime& rt) {
+    Input& in = rt.input();
+    SDL_Event e;
+    int h = s_->height;
+    auto toScreen = [&](int x, int y) {
+        // Window points to drawable pixels (high-DPI screens have more pixels than points).
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(s_->window, &ww, &wh);
+        float sx = static_cast<float>(s_->width) / static_cast<float>(ww);
+        float sy = static_cast<float>(s_->height) / static_cast<float>(wh);
+        return Vec2{x * sx, static_cast<float>(h) - y * sy};
+    };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: s_->quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) { s_->focused = false; in.ReleaseAll(); }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) s_->focused = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    SDL_GetRendererOutputSize(s_->renderer, &s_->width, &s_->height);
+                    rt.system().SetScreenSize(s_->width, s_->height);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) in.QueueFingerDown(Input::kMouseFinger, toScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) in.QueueFingerUp(Input::kMouseFinger, toScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION: in.QueueFingerMove(Input::kMouseFinger, toScreen(e.motion.x, e.motion.y)); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vec2 p{e.tfinger.x * s_->width, static_cast<float>(h) - e.tfinger.y * s_->height};
+                // Touch fingers are 1 and up; finger 0 is the mouse.
+                int id = static_cast<int>(e.tfinger.fingerId % 1000000) + 1;
+                if (e.type == SDL_FINGERDOWN) in.QueueFingerDown(id, p);
+                else if (e.type == SDL_FINGERUP) in.QueueFingerUp(id, p);
+                else in.QueueFingerMove(id, p);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11 ||
+                    (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                    ToggleFullscreen();
+                    break;
+                }
+                in.QueueKeyDown(KeyName(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP: in.QueueKeyUp(KeyName(e.key.keysym.sym)); break;
+            default: break;
+        }
+    }
+    return !s_->quit;
+}
+
+void WindowHost::Present() { SDL_RenderPresent(s_->renderer); }
+
+void WindowHost::ToggleFullscreen() {
+    s_->fullscreen = !s_->fullscreen;
+    SDL_SetWindowFullscreen(s_->window, s_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool WindowHost::focused() const { return s_->focused; }
+void* WindowHost::sdlRenderer() const { return s_->renderer; }
+void* WindowHost::sdlWindow() const { return s_->window; }
+int WindowHost::width() const { return s_->width; }
+int WindowHost::height() const { return s_->height; }
