@@ -244,7 +244,7 @@ void World::ApplyDestroys(double scaledTime) {
 }
 
 void World::Compact() {
-    if (!needsCompact_) return;
+    if (!needsCompact_ || iterating_ > 0) return;
     needsCompact_ = false;
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     size_t j = 0;

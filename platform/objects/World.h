@@ -79,11 +79,14 @@ public:
     // Calls f for every live behaviour that is active and enabled (and started).
     template <class F>
     void ForEachActiveBehaviour(F&& f) {
+        // Slots of behaviours destroyed meanwhile read null; the list is compacted only after.
+        ++iterating_;
         size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
             if (b && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy_) f(*b);
         }
+        --iterating_;
     }
 
 private:
@@ -118,6 +121,7 @@ private:
     std::vector<Ref<Component>> pendingCreation_;
     int creationDepth_ = 0;
     bool needsCompact_ = false;
+    int iterating_ = 0;
     std::vector<std::string> sceneNames_{"", "DontDestroyOnLoad"};
     int activeScene_ = 0;
     static constexpr int kPersistentScene = 1;
