@@ -38,7 +38,8 @@ struct BakeSoundRecipe {
     double echoDelay = 0, echoFeedback = 0, echoMix = 0;
     std::vector<BakeVoice> voices;
 
-    // The clip's length in seconds: the given length, or the last voice's end plus the echo tail.
+    // The longest the clip can be: the given length, or the last voice's end plus the echo tail
+    // (a one-shot's echo is then trimmed where it falls silent).
     double Seconds() const;
     double EchoTail() const;
 };

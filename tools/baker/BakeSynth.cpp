@@ -161,6 +161,20 @@ BakePcm BakeSynth::Render(const BakeSoundRecipe& r) {
         }
     }
 
+    // A one-shot's echo ends where it falls 50 dB under the loudest sample, not at its last
+    // inaudible repeat; the voices themselves are never cut short.
+    if (!r.loop && !r.length && r.echoDelay > 0 && r.echoMix > 0) {
+        double peak = 0;
+        for (double s : mix) peak = std::max(peak, std::abs(s));
+        double floor = peak * std::pow(10.0, -50.0 / 20.0);
+        size_t last = 0;
+        for (size_t i = mix.size(); i-- > 0;)
+            if (std::abs(mix[i]) > floor) { last = i / ch + 1; break; }
+        size_t voicesFrames = static_cast<size_t>(std::llround(voiceEnd * kRate));
+        size_t fade = static_cast<size_t>(kFadeSeconds * kRate);
+        frames = std::min(frames, std::max(voicesFrames, last + fade));
+    }
+
     BakePcm pcm;
     pcm.channels = ch;
     pcm.samples.assign(frames * ch, 0.0f);
