@@ -35,11 +35,15 @@ struct Noise {
 
 // Zero-delay state-variable filter: stays stable while its cutoff sweeps.
 struct Svf {
-    double ic1 = 0, ic2 = 0;
-    double Process(double x, double cutoff, double q, BakeFilterType type) {
+    double ic1 = 0, ic2 = 0, k = 1.4, a1 = 0, a2 = 0, a3 = 0;
+    void Tune(double cutoff, double q) {
         double g = std::tan(kPi * std::min(cutoff, 0.45 * BakeSynth::kRate) / BakeSynth::kRate);
-        double k = 1.0 / q;
-        double a1 = 1.0 / (1.0 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+        k = 1.0 / q;
+        a1 = 1.0 / (1.0 + g * (g + k));
+        a2 = g * a1;
+        a3 = g * a2;
+    }
+    double Process(double x, BakeFilterType type) {
         double v3 = x - ic2;
         double v1 = a1 * ic1 + a2 * v3;
         double v2 = ic2 + a2 * ic1 + a3 * v3;
@@ -53,6 +57,10 @@ struct Svf {
         }
     }
 };
+
+// Pitch and cutoff move at a control rate of 16 samples (a third of a millisecond): smooth to
+// the ear, and it spares a pow and a tan per sample.
+constexpr size_t kControl = 16;
 
 double Smooth(double u) { return u * u * (3 - 2 * u); }
 
@@ -89,16 +97,21 @@ void RenderVoice(const BakeVoice& v, uint32_t seed, int channels, std::vector<do
     }
     Noise noise(seed);
     Svf svf;
-    double phase = 0, gateLevel = 0;
+    double phase = 0, gateLevel = 0, inc = 0;
     for (size_t i = 0; i < count && first + i < frames; ++i) {
         double t = i * dt;
-        double f = v.freq;
-        if (v.sweepTo > 0) f = Lerp(v.freq, v.sweepTo, std::min(t / v.sweepTime, 1.0), v.sweepExp);
-        if (v.vibratoRate > 0 && t > v.vibratoDelay) {
-            double ramp = std::min((t - v.vibratoDelay) / 0.1, 1.0);  // eases in, never jumps
-            f *= std::pow(2.0, ramp * v.vibratoCents / 1200.0 * std::sin(2 * kPi * v.vibratoRate * (t - v.vibratoDelay)));
+        if (i % kControl == 0) {
+            double f = v.freq;
+            if (v.sweepTo > 0) f = Lerp(v.freq, v.sweepTo, std::min(t / v.sweepTime, 1.0), v.sweepExp);
+            if (v.vibratoRate > 0 && t > v.vibratoDelay) {
+                double ramp = std::min((t - v.vibratoDelay) / 0.1, 1.0);  // eases in, never jumps
+                f *= std::pow(2.0, ramp * v.vibratoCents / 1200.0 *
+                                       std::sin(2 * kPi * v.vibratoRate * (t - v.vibratoDelay)));
+            }
+            inc = std::min(f * dt, 0.49);
+            if (v.filter != BakeFilterType::None && (i == 0 || v.cutoffTo > 0))
+                svf.Tune(v.cutoffTo > 0 ? Lerp(v.cutoff, v.cutoffTo, std::min(t / v.cutoffTime, 1.0), true) : v.cutoff, v.q);
         }
-        double inc = std::min(f * dt, 0.49);
         double s = 0;
         switch (v.osc) {
             case BakeOsc::Sine: s = std::sin(2 * kPi * phase); break;
@@ -119,10 +132,7 @@ void RenderVoice(const BakeVoice& v, uint32_t seed, int channels, std::vector<do
         }
         phase += inc;
         if (phase >= 1) phase -= 1;
-        if (v.filter != BakeFilterType::None) {
-            double c = v.cutoffTo > 0 ? Lerp(v.cutoff, v.cutoffTo, std::min(t / v.cutoffTime, 1.0), true) : v.cutoff;
-            s = svf.Process(s, c, v.q, v.filter);
-        }
+        if (v.filter != BakeFilterType::None) s = svf.Process(s, v.filter);
         s *= Envelope(v, t, gateLevel) * v.gain;
         size_t at = (first + i) * channels;
         if (channels == 2) { mix[at] += s * left; mix[at + 1] += s * right; }
