@@ -15,6 +15,8 @@ const char* CommandLine::Usage() {
            "  --language CODE       system language the game sees (default: the system's)\n"
            "  --input FILE          timed input: \"T down X Y\", \"T move X Y\", \"T up X Y\", \"T key NAME\"\n"
            "  --log FILE            every log line as \"<seconds> <log|warning|error> <text>\"; \"-\" for stdout\n"
+           "  --draw                headless: draw every frame, as the window would\n"
+           "  --screenshot T:FILE   PNG of the frame drawn at game time T (repeatable)\n"
            "  --dump T:FILE         JSON of the world at game time T (repeatable)\n"
            "  --help, --version\n";
 }
@@ -48,6 +50,7 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
         };
         std::string v;
         if (a == "--headless") headless = true;
+        else if (a == "--draw") draw = true;
         else if (a == "--help" || a == "-h") help = true;
         else if (a == "--version") version = true;
         else if (a == "--scene") { if (!value(scene)) return false; }
@@ -83,14 +86,14 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             }
             width = static_cast<int>(w);
             height = static_cast<int>(h);
-        } else if (a == "--dump") {
+        } else if (a == "--dump" || a == "--screenshot") {
             if (!value(v)) return false;
             TimedFile t;
             if (!ParseTimed(v, t)) {
                 error = a + ": \"" + v + "\" is not T:FILE";
                 return false;
             }
-            dumps.push_back(t);
+            (a == "--dump" ? dumps : screenshots).push_back(t);
         } else {
             error = "unknown option " + a + " (see --help)";
             return false;

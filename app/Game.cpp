@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/host/WindowHost.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
@@ -119,12 +121,23 @@ int RunGame(const CommandLine& cl) {
 
     TimedOutputs outputs{cl.dumps};
     long frames = 0;
+    // Screenshots: the frame that reaches time T is drawn and written.
+    RenderModule& render = rt.Module<RenderModule>();
+    std::vector<TimedFile> shots = cl.screenshots;
+    std::stable_sort(shots.begin(), shots.end(), [](const TimedFile& a, const TimedFile& b) { return a.time < b.time; });
+    size_t nextShot = 0;
+    auto requestShots = [&](double dt) {
+        while (nextShot < shots.size() && shots[nextShot].time <= rt.clock().time() + dt + 1e-9)
+            render.CaptureThisFrame(shots[nextShot++].file);
+    };
+    render.SetDrawEveryFrame(cl.headless && cl.draw);
     if (cl.headless) {
         double seconds = cl.seconds ? *cl.seconds : 60.0;
         double dt = 1.0 / cl.fps;
         long total = static_cast<long>(seconds * cl.fps + 0.5);
         for (long i = 0; i < total && !rt.system().quitRequested(); ++i) {
             script.FeedUntil(rt.clock().time() + dt, rt.input(), rt.system().screenHeight());
+            requestShots(dt);
             rt.Frame(dt);
             ++frames;
             outputs.After(rt);
@@ -140,6 +153,7 @@ int RunGame(const CommandLine& cl) {
             return 1;
         }
         rt.system().SetScreenSize(window.width(), window.height());
+        render.AttachWindowRenderer(window.sdlRenderer());
         double last = Ticker::NowSeconds();
         double start = last;
         while (window.PumpEvents(rt) && !rt.system().quitRequested()) {
@@ -152,6 +166,7 @@ int RunGame(const CommandLine& cl) {
                 continue;
             }
             script.FeedUntil(rt.clock().time() + dt, rt.input(), rt.system().screenHeight());
+            requestShots(dt);
             rt.Frame(dt);
             ++frames;
             outputs.After(rt);
@@ -159,6 +174,13 @@ int RunGame(const CommandLine& cl) {
             if (cl.seconds && now - start >= *cl.seconds) break;
         }
     }
+
+    for (; nextShot < shots.size(); ++nextShot) {
+        std::fprintf(stderr, "toyclaw: --screenshot %s: the run ended before %.3f s\n", shots[nextShot].file.c_str(),
+                     shots[nextShot].time);
+        outputs.failed = true;
+    }
+    if (!render.failedCaptures().empty()) outputs.failed = true;
 
     std::printf("summary: time=%.3f frames=%ld scene=%s coins=%d toys=%d catches=%d\n", rt.clock().time(), frames,
                 rt.world().activeScene().empty() ? "-" : rt.world().activeScene().c_str(),

@@ -1,0 +1,179 @@
+#include "platform/render/RenderModule.h"
+
+#include "platform/render/SdlRenderBackend.h"
+#include "platform/render/TextureStore.h"
+
+RenderModule::RenderModule(Runtime& rt) : rt_(rt), overlay_(Camera::MakeStandalone(rt)) {
+    // --dump reports where objects appear, in pixels from the top-left.
+    rt_.worldToScreen = [&rt](Vec3 world) -> std::optional<Vec2> {
+        Camera* cam = Camera::main(rt);
+        if (!cam) return std::nullopt;
+        Vec3 p = cam->WorldToScreenPoint(world);
+        return Vec2{p.x, cam->screenSize().y - p.y};
+    };
+}
+
+RenderModule::~RenderModule() {
+    if (rt_.worldToScreen) rt_.worldToScreen = nullptr;
+}
+
+void RenderModule::AttachWindowRenderer(void* sdlRenderer) {
+    window_ = SdlRenderBackend::ForRenderer(rt_.Module<TextureStore>(), sdlRenderer);
+}
+
+void RenderModule::CaptureThisFrame(const std::string& pngFile) { captures_.push_back(pngFile); }
+
+void RenderModule::SetOverlayView(Vec2 center, float unitsHigh) {
+    overlaySet_ = unitsHigh > 0;
+    overlayCenter_ = center;
+    overlayUnitsHigh_ = unitsHigh;
+}
+
+Camera& RenderModule::overlayCamera() {
+    Vec2 screen{static_cast<float>(std::max(1, rt_.system().screenWidth())), static_cast<float>(std::max(1, rt_.system().screenHeight()))};
+    if (overlaySet_) {
+        overlay_->orthographicSize = overlayUnitsHigh_ / 2;
+        overlay_->SetStandaloneCenter(overlayCenter_);
+    } else {
+        overlay_->orthographicSize = screen.y / 2;
+        overlay_->SetStandaloneCenter(screen / 2);
+    }
+    return *overlay_;
+}
+
+Vec2 RenderModule::OverlayToScreen(Vec2 units) { return overlayCamera().WorldToScreenPoint(units).xy(); }
+Vec2 RenderModule::ScreenToOverlay(Vec2 pixels) { return overlayCamera().ScreenToWorldPoint(pixels).xy(); }
+
+namespace {
+
+bool Overlaps(const Bounds2D& a, const Bounds2D& view) {
+    if (!a.valid) return true;
+    if (a.min.x > a.max.x || a.min.y > a.max.y) return false;
+    return a.min.x <= view.max.x && a.max.x >= view.min.x && a.min.y <= view.max.y && a.max.y >= view.min.y;
+}
+
+void TellBehaviours(Renderer& r, bool visible) {
+    std::vector<Ref<Behaviour>> targets;
+    for (Behaviour* b : r.gameObject().GetComponents<Behaviour>()) targets.emplace_back(b);
+    for (auto& ref : targets) {
+        Behaviour* b = ref.get();
+        if (!b || !b->enabled()) continue;
+        if (visible)
+            b->OnBecameVisible();
+        else
+            b->OnBecameInvisible();
+    }
+}
+
+RenderView ViewOf(const Camera& cam, Vec2 screen) {
+    RenderView v;
+    v.center = cam.center();
+    v.screen = screen;
+    v.pixelsPerUnit = screen.y / (2 * std::max(1e-6f, cam.orthographicSize));
+    return v;
+}
+
+}  // namespace
+
+void RenderModule::UpdateVisibility(Camera* cam, const std::vector<Ref<Renderer>>& renderers) {
+    // Renderers seen last frame that are gone, disabled or inactive are no longer visible.
+    std::vector<Ref<Renderer>> stillVisible;
+    for (auto& ref : visible_) {
+        Renderer* r = ref.get();
+        if (!r) continue;
+        if (!r->isActiveAndEnabled() || !cam) {
+            r->visible_ = false;
+            TellBehaviours(*r, false);
+            continue;
+        }
+        stillVisible.push_back(ref);
+    }
+    visible_ = std::move(stillVisible);
+    if (!cam) return;
+    Bounds2D view = cam->ViewBounds();
+    for (auto& ref : renderers) {
+        Renderer* r = ref.get();
+        if (!r || !r->isActiveAndEnabled()) continue;
+        bool now = Overlaps(r->WorldBounds(), view);
+        if (now == r->visible_) continue;
+        r->visible_ = now;
+        if (now) visible_.push_back(ref);
+        TellBehaviours(*r, now);
+    }
+    std::erase_if(visible_, [](const Ref<Renderer>& x) { return !x || !x->visible_; });
+}
+
+void RenderModule::Collect(Camera* cam, const std::vector<Ref<Renderer>>& renderers) {
+    list_.Clear();
+    Camera& pass = cam ? *cam : overlayCamera();
+    for (auto& ref : renderers)
+        if (Renderer* r = ref.get(); r && r->isActiveAndEnabled()) r->Submit(list_, pass);
+}
+
+void RenderModule::DrawTo(RenderBackend& backend, Camera* cam) {
+    Vec2 screen{static_cast<float>(backend.width()), static_cast<float>(backend.height())};
+    backend.Begin(cam ? cam->backgroundColor : Color::Black());
+    if (cam) {
+        // The camera's own size, with the backend's pixels (they match the screen).
+        backend.Draw(list_.Sorted(DrawPass::World), ViewOf(*cam, screen));
+    }
+    Camera& overlay = overlayCamera();
+    RenderView ov = ViewOf(overlay, screen);
+    backend.Draw(list_.Sorted(DrawPass::Overlay), ov);
+    backend.End();
+}
+
+RenderBackend* RenderModule::Software() {
+    int w = std::max(1, rt_.system().screenWidth()), h = std::max(1, rt_.system().screenHeight());
+    if (!software_ || software_->width() != w || software_->height() != h)
+        software_ = SdlRenderBackend::MakeSoftware(rt_.Module<TextureStore>(), w, h);
+    if (!software_) rt_.log().Error("Cannot make the software renderer");
+    return software_.get();
+}
+
+void RenderModule::OnRender() {
+    std::vector<Ref<Renderer>> renderers;
+    for (Renderer* r : rt_.world().FindObjectsOfType<Renderer>()) renderers.emplace_back(r);
+    Camera* cam = Camera::main(rt_);
+    UpdateVisibility(cam, renderers);
+
+    bool headlessDraw = drawEveryFrame_ || !captures_.empty();
+    if (!window_ && !headlessDraw) return;
+    Collect(cam, renderers);
+    if (window_) DrawTo(*window_, cam);
+    if (headlessDraw && !window_) {
+        if (RenderBackend* sw = Software()) DrawTo(*sw, cam);
+    }
+    ++framesDrawn_;
+    for (auto& file : captures_) {
+        bool ok = false;
+        if (RenderBackend* b = window_ ? window_.get() : Software()) {
+            std::vector<uint8_t> px;
+            ok = b->ReadPixels(px) && TextureStore::SavePng(file, b->width(), b->height(), px.data());
+        }
+        if (!ok) {
+            rt_.log().Error("Cannot write screenshot " + file);
+            failedCaptures_.push_back(file);
+        }
+    }
+    captures_.clear();
+}
+
+bool RenderModule::RenderToPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    std::vector<Ref<Renderer>> renderers;
+    for (Renderer* r : rt_.world().FindObjectsOfType<Renderer>()) renderers.emplace_back(r);
+    Camera* cam = Camera::main(rt_);
+    RenderBackend* sw = Software();
+    if (!sw) return false;
+    Collect(cam, renderers);
+    DrawTo(*sw, cam);
+    width = sw->width();
+    height = sw->height();
+    return sw->ReadPixels(rgba);
+}
+
+bool RenderModule::RenderToPng(const std::string& file) {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    return RenderToPixels(px, w, h) && TextureStore::SavePng(file, w, h, px.data());
+}

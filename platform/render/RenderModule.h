@@ -1,0 +1,67 @@
+#pragma once
+// Draws the world once a frame: asks every enabled renderer on an active object for its draw
+// commands, tells behaviours when their renderer enters or leaves the main camera's view, and
+// draws the World pass with the main camera, then the Overlay pass (interface) on top.
+// Headless runs draw only when asked (a screenshot this frame, or every frame).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderBackend.h"
+
+class RenderModule : public RuntimeModule {
+public:
+    explicit RenderModule(Runtime& rt);
+    ~RenderModule() override;
+
+    void OnRender() override;
+
+    // Draws every frame into the window's renderer (an SDL_Renderer*).
+    void AttachWindowRenderer(void* sdlRenderer);
+    // Headless: draw every frame on the software backend (as the window would).
+    void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    // This frame's picture is drawn on the software backend and written as a PNG at render.
+    void CaptureThisFrame(const std::string& pngFile);
+    // Files whose writing failed since the start (screenshots).
+    const std::vector<std::string>& failedCaptures() const { return failedCaptures_; }
+
+    // The overlay's units: `center` at the middle of the screen, `unitsHigh` from bottom to
+    // top. Until set, overlay units are pixels from the bottom-left corner.
+    void SetOverlayView(Vec2 center, float unitsHigh);
+    Camera& overlayCamera();
+    Vec2 OverlayToScreen(Vec2 units);  // pixels from the bottom-left
+    Vec2 ScreenToOverlay(Vec2 pixels);
+
+    // Draws the current world now on a software surface of the screen's size and reads it
+    // back (RGBA rows from the top); for tests, screenshots and tools.
+    bool RenderToPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    bool RenderToPng(const std::string& file);
+
+    // The commands of the last frame that was drawn, and how many frames were drawn.
+    const DrawList& lastDrawList() const { return list_; }
+    long framesDrawn() const { return framesDrawn_; }
+    RenderBackend* windowBackend() { return window_.get(); }
+
+private:
+    void UpdateVisibility(Camera* cam, const std::vector<Ref<Renderer>>& renderers);
+    void Collect(Camera* cam, const std::vector<Ref<Renderer>>& renderers);
+    void DrawTo(RenderBackend& backend, Camera* cam);
+    RenderBackend* Software();
+
+    Runtime& rt_;
+    DrawList list_;
+    std::unique_ptr<RenderBackend> window_;
+    std::unique_ptr<RenderBackend> software_;
+    std::unique_ptr<Camera> overlay_;
+    bool overlaySet_ = false;
+    Vec2 overlayCenter_;
+    float overlayUnitsHigh_ = 0;
+    bool drawEveryFrame_ = false;
+    std::vector<std::string> captures_;
+    std::vector<std::string> failedCaptures_;
+    std::vector<Ref<Renderer>> visible_;
+    long framesDrawn_ = 0;
+};

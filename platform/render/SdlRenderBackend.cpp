@@ -1,0 +1,221 @@
+#include "platform/render/SdlRenderBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/TextureStore.h"
+
+struct SdlRenderBackend::State {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // software backend only
+    bool owned = false;
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        uint32_t version = 0;
+    };
+    std::unordered_map<uint32_t, Uploaded> uploaded;
+    std::vector<SDL_Vertex> vertices;
+    SDL_Texture* blurTexture = nullptr;
+    int blurW = 0, blurH = 0;
+    std::vector<uint8_t> blurPixels, blurSmall, blurTmp;
+};
+
+SdlRenderBackend::SdlRenderBackend(TextureStore& textures) : textures_(textures), s_(std::make_unique<State>()) {}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    for (auto& [id, u] : s_->uploaded)
+        if (u.texture) SDL_DestroyTexture(u.texture);
+    if (s_->blurTexture) SDL_DestroyTexture(s_->blurTexture);
+    if (s_->owned && s_->renderer) SDL_DestroyRenderer(s_->renderer);
+    if (s_->surface) SDL_FreeSurface(s_->surface);
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::MakeSoftware(TextureStore& textures, int w, int h) {
+    std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend(textures));
+    b->s_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!b->s_->surface) return nullptr;
+    b->s_->renderer = SDL_CreateSoftwareRenderer(b->s_->surface);
+    if (!b->s_->renderer) return nullptr;
+    b->s_->owned = true;
+    return b;
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForRenderer(TextureStore& textures, void* sdlRenderer) {
+    if (!sdlRenderer) return nullptr;
+    std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend(textures));
+    b->s_->renderer = static_cast<SDL_Renderer*>(sdlRenderer);
+    return b;
+}
+
+bool SdlRenderBackend::software() const { return s_->surface != nullptr; }
+
+int SdlRenderBackend::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s_->renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderBackend::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s_->renderer, &w, &h);
+    return h;
+}
+
+namespace {
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+void SdlRenderBackend::Begin(Color clear) {
+    drawCalls = 0;
+    SDL_RenderSetClipRect(s_->renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(s_->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(s_->renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+    SDL_RenderClear(s_->renderer);
+}
+
+void* SdlRenderBackend::TextureFor(uint32_t id) {
+    const TextureInfo* info = textures_.Info(id);
+    auto it = s_->uploaded.find(id);
+    if (!info) {
+        // Released pictures drop their copy here too.
+        if (it != s_->uploaded.end()) {
+            SDL_DestroyTexture(it->second.texture);
+            s_->uploaded.erase(it);
+        }
+        return nullptr;
+    }
+    if (it != s_->uploaded.end() && it->second.version == info->version) return it->second.texture;
+    if (it != s_->uploaded.end()) SDL_DestroyTexture(it->second.texture);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(s_->renderer, static_cast<SDL_Surface*>(textures_.Surface(id)));
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    s_->uploaded[id] = {t, info->version};
+    return t;
+}
+
+void SdlRenderBackend::Draw(const std::vector<const DrawCommand*>& commands, const RenderView& view) {
+    for (const DrawCommand* c : commands) {
+        if (c->blurRadius > 0)
+            Blur(*c, view);
+        else
+            DrawOne(*c, view);
+    }
+}
+
+void SdlRenderBackend::DrawOne(const DrawCommand& c, const RenderView& view) {
+    if (c.vertices.empty()) return;
+    SDL_Texture* tex = nullptr;
+    if (c.texture) {
+        tex = static_cast<SDL_Texture*>(TextureFor(c.texture));
+        if (!tex) return;
+        SDL_SetTextureBlendMode(tex, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawBlendMode(s_->renderer, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    }
+    if (c.clip[2] > 0 && c.clip[3] > 0) {
+        SDL_Rect r{static_cast<int>(c.clip[0]), static_cast<int>(c.clip[1]), static_cast<int>(std::ceil(c.clip[2])),
+                   static_cast<int>(std::ceil(c.clip[3]))};
+        SDL_RenderSetClipRect(s_->renderer, &r);
+    }
+    auto& vs = s_->vertices;
+    vs.resize(c.vertices.size());
+    for (size_t i = 0; i < c.vertices.size(); ++i) {
+        const Vertex& v = c.vertices[i];
+        Vec2 p = view.ToPixels(v.position);
+        vs[i].position = {p.x, p.y};
+        vs[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+        vs[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+    SDL_RenderGeometry(s_->renderer, tex, vs.data(), static_cast<int>(vs.size()), c.indices.empty() ? nullptr : c.indices.data(),
+                       static_cast<int>(c.indices.size()));
+    ++drawCalls;
+    if (c.clip[2] > 0 && c.clip[3] > 0) SDL_RenderSetClipRect(s_->renderer, nullptr);
+}
+
+namespace {
+
+// One box blur pass along rows (dx=1) or columns of an RGBA image.
+void BoxPass(const uint8_t* src, uint8_t* dst, int w, int h, int r, bool horizontal) {
+    int n = horizontal ? w : h, lines = horizontal ? h : w;
+    for (int line = 0; line < lines; ++line) {
+        auto at = [&](int i) {
+            i = std::clamp(i, 0, n - 1);
+            int x = horizontal ? i : line, y = horizontal ? line : i;
+            return (static_cast<size_t>(y) * w + x) * 4;
+        };
+        int sum[4] = {0, 0, 0, 0};
+        for (int i = -r; i <= r; ++i)
+            for (int k = 0; k < 4; ++k) sum[k] += src[at(i) + k];
+        int div = 2 * r + 1;
+        for (int i = 0; i < n; ++i) {
+            size_t o = at(i);
+            for (int k = 0; k < 4; ++k) dst[o + k] = static_cast<uint8_t>(sum[k] / div);
+            size_t add = at(i + r + 1), sub = at(i - r);
+            for (int k = 0; k < 4; ++k) sum[k] += src[add + k] - src[sub + k];
+        }
+    }
+}
+
+}  // namespace
+
+void SdlRenderBackend::Blur(const DrawCommand& c, const RenderView& view) {
+    if (c.vertices.empty()) return;
+    // The pixels under the command's bounds, as drawn so far.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (auto& v : c.vertices) {
+        Vec2 p = view.ToPixels(v.position);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    int W = width(), H = height();
+    SDL_Rect r{std::max(0, static_cast<int>(std::floor(x0))), std::max(0, static_cast<int>(std::floor(y0))), 0, 0};
+    r.w = std::min(W, static_cast<int>(std::ceil(x1))) - r.x;
+    r.h = std::min(H, static_cast<int>(std::ceil(y1))) - r.y;
+    if (r.w <= 0 || r.h <= 0) return;
+    auto& full = s_->blurPixels;
+    full.resize(static_cast<size_t>(r.w) * r.h * 4);
+    if (SDL_RenderReadPixels(s_->renderer, &r, SDL_PIXELFORMAT_RGBA32, full.data(), r.w * 4) != 0) return;
+    // Blur a copy a quarter the size: cheaper, and the upscale smooths it further.
+    const int scale = 4;
+    int sw = std::max(1, r.w / scale), sh = std::max(1, r.h / scale);
+    auto& small = s_->blurSmall;
+    auto& tmp = s_->blurTmp;
+    small.assign(static_cast<size_t>(sw) * sh * 4, 0);
+    tmp.resize(small.size());
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            int sum[4] = {0, 0, 0, 0}, count = 0;
+            for (int yy = y * scale; yy < std::min(r.h, (y + 1) * scale); ++yy)
+                for (int xx = x * scale; xx < std::min(r.w, (x + 1) * scale); ++xx, ++count)
+                    for (int k = 0; k < 4; ++k) sum[k] += full[(static_cast<size_t>(yy) * r.w + xx) * 4 + k];
+            for (int k = 0; k < 4; ++k) small[(static_cast<size_t>(y) * sw + x) * 4 + k] = static_cast<uint8_t>(sum[k] / std::max(1, count));
+        }
+    int radius = std::max(1, static_cast<int>(std::lround(c.blurRadius * view.pixelsPerUnit / scale / 3)));
+    for (int pass = 0; pass < 3; ++pass) {
+        BoxPass(small.data(), tmp.data(), sw, sh, radius, true);
+        BoxPass(tmp.data(), small.data(), sw, sh, radius, false);
+    }
+    for (size_t i = 3; i < small.size(); i += 4) small[i] = 255;  // the frame below is opaque
+    if (!s_->blurTexture || s_->blurW != sw || s_->blurH != sh) {
+        if (s_->blurTexture) SDL_DestroyTexture(s_->blurTexture);
+        s_->blurTexture = SDL_CreateTexture(s_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, sw, sh);
+        s_->blurW = sw, s_->blurH = sh;
+        if (!s_->blurTexture) return;
+        SDL_SetTextureScaleMode(s_->blurTexture, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(s_->blurTexture, nullptr, small.data(), sw * 4);
+    const Color& tint = c.vertices[0].color;
+    SDL_SetTextureColorMod(s_->blurTexture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(s_->blurTexture, ToByte(tint.a));
+    SDL_SetTextureBlendMode(s_->blurTexture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(s_->renderer, s_->blurTexture, nullptr, &r);
+    ++drawCalls;
+}
+
+void SdlRenderBackend::End() { SDL_RenderFlush(s_->renderer); }
+
+bool SdlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba) {
+    int w = width(), h = height();
+    rgba.resize(static_cast<size_t>(w) * h * 4);
+    return SDL_RenderReadPixels(s_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
+}

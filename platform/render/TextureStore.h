@@ -1,0 +1,49 @@
+#pragma once
+// Pictures the game draws with, kept as straight-alpha RGBA pixels on the CPU side; each
+// backend uploads its own copy on first use (and again when a picture's version changes).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Runtime.h"
+#include "platform/render/DrawList.h"
+
+struct TextureInfo {
+    int width = 0, height = 0;
+    uint32_t version = 0;  // bumped when the pixels change
+    std::string path;      // "" for pictures made in memory
+};
+
+class TextureStore : public RuntimeModule {
+public:
+    explicit TextureStore(Runtime& rt);
+    ~TextureStore() override;
+
+    // A PNG by path inside the content folder (or absolute); 0 with one warning when unreadable.
+    TextureId Load(const std::string& path);
+    // A picture from RGBA bytes (straight alpha, rows top to bottom).
+    TextureId Create(int width, int height, const uint8_t* rgba);
+    // Replaces the pixels (and size) of a picture made in memory.
+    void Update(TextureId id, int width, int height, const uint8_t* rgba);
+    void Release(TextureId id);
+
+    const TextureInfo* Info(TextureId id) const;
+    // The SDL_Surface* (RGBA32) behind a picture, for the backends.
+    void* Surface(TextureId id) const;
+    size_t count() const { return entries_.size(); }
+
+    // Writes RGBA bytes as a PNG; false when it cannot.
+    static bool SavePng(const std::string& file, int width, int height, const uint8_t* rgba);
+    // Reads a PNG as RGBA bytes; false when it cannot.
+    static bool LoadPng(const std::string& file, int& width, int& height, std::vector<uint8_t>& rgba);
+
+private:
+    struct Entry;
+    Runtime& rt_;
+    std::unordered_map<TextureId, std::unique_ptr<Entry>> entries_;
+    std::unordered_map<std::string, TextureId> byPath_;
+    std::unordered_map<std::string, bool> warned_;
+    TextureId next_ = 1;
+};
