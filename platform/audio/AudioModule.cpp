@@ -1,0 +1,420 @@
+#include "platform/audio/AudioModule.h"
+
+#include <SDL.h>
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/audio/AudioSource.h"
+
+struct AudioModule::Voice {
+    ALuint source = 0;
+    uint32_t generation = 0;
+    bool used = false;
+    bool paused = false;
+    bool oneShot = false;
+    bool hasOwner = false;
+    float volumeScale = 1;
+    std::shared_ptr<AudioClip> clip;
+    Ref<AudioSource> owner;
+    VoiceParams applied;
+};
+
+struct AudioModule::BufferEntry {
+    std::weak_ptr<AudioClip> clip;
+    ALuint buffer = 0;
+};
+
+namespace {
+ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
+ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
+
+// The window keeps this many frames' worth of sound queued ahead of the device.
+constexpr double kQueueLowFrames = 1.0, kQueueTargetFrames = 2.5, kQueueHighFrames = 6.0;
+}  // namespace
+
+AudioModule::AudioModule(Runtime& runtime) : runtime_(runtime), voices_(kMaxVoices) {
+    constructFrame_ = runtime_.clock().frameCount();
+    constructRealTime_ = runtime_.clock().realTime();
+    constructDt_ = runtime_.clock().unscaledDeltaTime();
+
+    ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
+    if (!device) {
+        runtime_.log().Error("Audio: OpenAL loopback device did not open; the game runs without sound");
+        return;
+    }
+    ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                      ALC_FREQUENCY, kRate, ALC_HRTF_SOFT, ALC_FALSE,
+                      // The limiter would bend levels the game set; clips are baked below full scale.
+                      ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_MONO_SOURCES, kMaxVoices, ALC_STEREO_SOURCES,
+                      kMaxVoices, 0};
+    if (!alcIsRenderFormatSupportedSOFT(device, kRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        runtime_.log().Error("Audio: OpenAL cannot render 48 kHz stereo floats; the game runs without sound");
+        alcCloseDevice(device);
+        return;
+    }
+    ALCcontext* context = alcCreateContext(device, attrs);
+    if (!context) {
+        runtime_.log().Error("Audio: OpenAL context did not open; the game runs without sound");
+        alcCloseDevice(device);
+        return;
+    }
+    device_ = device;
+    context_ = context;
+    Bind();
+    alDistanceModel(AL_NONE);  // 2D: no distance, no panning
+    for (auto& v : voices_) {
+        alGenSources(1, &v.source);
+        alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(v.source, AL_POSITION, 0, 0, 0);
+    }
+    if (alGetError() != AL_NO_ERROR) runtime_.log().Warning("Audio: OpenAL reported an error while making voices");
+
+    if (!runtime_.settings().headless) OpenDevice();
+}
+
+AudioModule::~AudioModule() {
+    StopRecording();
+    if (sdlDevice_) SDL_CloseAudioDevice(sdlDevice_);
+    if (sdlAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!context_) return;
+    Bind();
+    for (auto& v : voices_) {
+        alSourceStop(v.source);
+        alSourcei(v.source, AL_BUFFER, 0);
+        alDeleteSources(1, &v.source);
+    }
+    for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(Ctx(context_));
+    alcCloseDevice(Dev(device_));
+}
+
+bool AudioModule::Bind() const {
+    if (!context_) return false;
+    // Several runtimes (tests) may each hold a context; the current one is process-wide.
+    if (alcGetCurrentContext() != Ctx(context_)) alcMakeContextCurrent(Ctx(context_));
+    return true;
+}
+
+void AudioModule::OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        runtime_.log().Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); playing muted");
+        return;
+    }
+    sdlAudioInit_ = true;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kChannels;
+    want.samples = 512;
+    want.callback = nullptr;  // queued
+    sdlDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!sdlDevice_) {
+        runtime_.log().Warning(std::string("Audio: the sound device did not open (") + SDL_GetError() +
+                               "); playing muted");
+        return;
+    }
+    SDL_PauseAudioDevice(sdlDevice_, paused_ ? 1 : 0);
+}
+
+// ---- clips ----
+
+std::shared_ptr<AudioClip> AudioModule::LoadClip(const std::string& name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    if (name.empty()) return nullptr;
+    std::string relative = Content::ResourcePath("Audios/" + name + ".ogg");
+    if (!runtime_.content().Exists(relative)) return nullptr;
+    std::ifstream in(runtime_.content().PathOf(relative), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto clip = AudioClip::FromOgg(name, bytes.data(), bytes.size());
+    if (!clip) {
+        runtime_.log().Error("Audio: " + relative + " is not a readable OGG Vorbis file");
+        return nullptr;
+    }
+    clips_[name] = clip;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioModule::LoadClipFromBytes(const std::string& name, const uint8_t* bytes, size_t size) {
+    auto clip = AudioClip::FromOgg(name, bytes, size);
+    if (!clip) {
+        runtime_.log().Error("Audio: the bytes of clip \"" + name + "\" are not readable OGG Vorbis");
+        return nullptr;
+    }
+    clips_[name] = clip;
+    return clip;
+}
+
+void AudioModule::AddClip(std::shared_ptr<AudioClip> clip) {
+    if (clip) clips_[clip->name()] = std::move(clip);
+}
+
+void AudioModule::ForgetClip(const std::string& name) { clips_.erase(name); }
+
+unsigned AudioModule::BufferFor(const std::shared_ptr<AudioClip>& clip) {
+    auto it = buffers_.find(clip.get());
+    if (it != buffers_.end()) {
+        if (it->second.clip.lock() == clip) return it->second.buffer;
+        // A dead clip's address was reused.
+        alDeleteBuffers(1, &it->second.buffer);
+        buffers_.erase(it);
+    }
+    // Buffers of clips nobody holds any more (no voice plays them: voices hold their clip).
+    for (auto i = buffers_.begin(); i != buffers_.end();) {
+        if (i->second.clip.expired()) {
+            alDeleteBuffers(1, &i->second.buffer);
+            i = buffers_.erase(i);
+        } else {
+            ++i;
+        }
+    }
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, clip->data().data(), static_cast<ALsizei>(clip->data().size() * sizeof(int16_t)),
+                 clip->frequency());
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        runtime_.log().Error("Audio: clip \"" + clip->name() + "\" could not be handed to the mixer");
+        return 0;
+    }
+    buffers_[clip.get()] = {clip, buffer};
+    return buffer;
+}
+
+// ---- voices ----
+
+AudioModule::Voice* AudioModule::Find(VoiceId id) {
+    if (id.index < 0 || id.index >= kMaxVoices) return nullptr;
+    Voice& v = voices_[static_cast<size_t>(id.index)];
+    return v.used && v.generation == id.generation ? &v : nullptr;
+}
+
+const AudioModule::Voice* AudioModule::Find(VoiceId id) const { return const_cast<AudioModule*>(this)->Find(id); }
+
+VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSource* owner, bool oneShot,
+                                float volumeScale, double startSeconds) {
+    if (!clip || !Bind()) return {};
+    if (clip->samples() == 0) return {};
+    auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.used; });
+    if (free == voices_.end()) {
+        if (!warnedFull_) runtime_.log().Warning("Audio: all 64 voices are playing; \"" + clip->name() + "\" is not played");
+        warnedFull_ = true;
+        return {};
+    }
+    ALuint buffer = BufferFor(clip);
+    if (!buffer) return {};
+    Voice& v = *free;
+    v.used = true;
+    v.paused = false;
+    v.oneShot = oneShot;
+    v.clip = clip;
+    v.owner = Ref<AudioSource>(owner);
+    v.hasOwner = owner != nullptr;
+    v.volumeScale = volumeScale;
+    v.applied = owner ? owner->VoiceParamsFor(oneShot, volumeScale) : VoiceParams{volumeScale, 1, false};
+    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+    // Stereo clips keep their left and right as they are.
+    alSourcei(v.source, AL_DIRECT_CHANNELS_SOFT, clip->channels() == 2 ? AL_TRUE : AL_FALSE);
+    alSourcef(v.source, AL_GAIN, v.applied.gain);
+    alSourcef(v.source, AL_PITCH, v.applied.pitch);
+    alSourcei(v.source, AL_LOOPING, v.applied.loop ? AL_TRUE : AL_FALSE);
+    if (startSeconds > 0) {
+        auto offset = static_cast<ALint>(std::min<double>(startSeconds * clip->frequency(),
+                                                          static_cast<double>(clip->samples() - 1)));
+        alSourcei(v.source, AL_SAMPLE_OFFSET, offset);
+    }
+    alSourcePlay(v.source);
+    return {static_cast<int>(free - voices_.begin()), v.generation};
+}
+
+void AudioModule::FreeVoice(Voice& v) {
+    alSourceStop(v.source);
+    alSourcei(v.source, AL_BUFFER, 0);
+    v.used = false;
+    v.paused = false;
+    v.clip.reset();
+    v.owner.reset();
+    ++v.generation;
+    warnedFull_ = false;
+}
+
+void AudioModule::StopVoice(VoiceId id) {
+    if (Voice* v = Find(id); v && Bind()) FreeVoice(*v);
+}
+
+void AudioModule::PauseVoice(VoiceId id) {
+    Voice* v = Find(id);
+    if (!v || v->paused || !Bind()) return;
+    alSourcePause(v->source);
+    v->paused = true;
+}
+
+void AudioModule::ResumeVoice(VoiceId id) {
+    Voice* v = Find(id);
+    if (!v || !v->paused || !Bind()) return;
+    alSourcePlay(v->source);
+    v->paused = false;
+}
+
+VoiceState AudioModule::GetVoiceState(VoiceId id) const {
+    const Voice* v = Find(id);
+    if (!v || !Bind()) return VoiceState::Stopped;
+    ALint state = AL_STOPPED;
+    alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) return VoiceState::Playing;
+    if (state == AL_PAUSED) return VoiceState::Paused;
+    return VoiceState::Stopped;
+}
+
+double AudioModule::VoiceTime(VoiceId id) const {
+    const Voice* v = Find(id);
+    if (!v || !Bind()) return 0;
+    ALint offset = 0;
+    alGetSourcei(v->source, AL_SAMPLE_OFFSET, &offset);
+    return static_cast<double>(offset) / v->clip->frequency();
+}
+
+void AudioModule::SetVoiceTime(VoiceId id, double seconds) {
+    Voice* v = Find(id);
+    if (!v || !Bind()) return;
+    double maxOffset = static_cast<double>(v->clip->samples() - 1);
+    auto offset = static_cast<ALint>(std::clamp(seconds * v->clip->frequency(), 0.0, maxOffset));
+    alSourcei(v->source, AL_SAMPLE_OFFSET, offset);
+}
+
+int AudioModule::activeVoices() const {
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used; }));
+}
+
+void AudioModule::SyncVoices() {
+    for (auto& v : voices_) {
+        if (!v.used || !v.hasOwner) continue;
+        AudioSource* owner = v.owner.get();
+        if (!owner) {
+            FreeVoice(v);  // the source was destroyed
+            continue;
+        }
+        VoiceParams p = owner->VoiceParamsFor(v.oneShot, v.volumeScale);
+        if (p == v.applied) continue;
+        if (p.gain != v.applied.gain) alSourcef(v.source, AL_GAIN, p.gain);
+        if (p.pitch != v.applied.pitch) alSourcef(v.source, AL_PITCH, p.pitch);
+        if (p.loop != v.applied.loop) alSourcei(v.source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        v.applied = p;
+    }
+}
+
+void AudioModule::FreeFinishedVoices() {
+    for (auto& v : voices_) {
+        if (!v.used || v.paused) continue;
+        ALint state = AL_STOPPED;
+        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        if (state == AL_STOPPED) FreeVoice(v);
+    }
+}
+
+// ---- the mix ----
+
+void AudioModule::SetMuted(bool muted) {
+    muted_ = muted;
+    if (Bind()) alListenerf(AL_GAIN, muted ? 0.f : 1.f);
+}
+
+void AudioModule::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (sdlDevice_) {
+        SDL_PauseAudioDevice(sdlDevice_, paused ? 1 : 0);
+        // What was queued before the pause would play late; start again with a fresh lead.
+        if (paused) SDL_ClearQueuedAudio(sdlDevice_);
+    }
+}
+
+bool AudioModule::StartRecording(const std::string& path) {
+    wavFailed_ = false;
+    return wav_.Open(path, kRate, kChannels);
+}
+
+bool AudioModule::StopRecording() {
+    if (!wav_.isOpen()) return !wavFailed_;
+    bool ok = wav_.Close();
+    return ok && !wavFailed_;
+}
+
+int AudioModule::AddMixTap(MixTap tap) {
+    taps_.push_back({nextTap_, std::move(tap)});
+    return nextTap_++;
+}
+
+void AudioModule::RemoveMixTap(int id) {
+    taps_.erase(std::remove_if(taps_.begin(), taps_.end(), [id](auto& t) { return t.first == id; }), taps_.end());
+}
+
+void AudioModule::Render(size_t frames) {
+    if (frames == 0) return;
+    mix_.resize(frames * kChannels);
+    bool anyVoice = std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used && !v.paused; });
+    if (anyVoice && Bind()) {
+        SyncVoices();
+        alcRenderSamplesSOFT(Dev(device_), mix_.data(), static_cast<ALCsizei>(frames));
+        FreeFinishedVoices();
+    } else {
+        // Nothing plays: silence, without waking the mixer.
+        std::fill(mix_.begin(), mix_.end(), 0.f);
+        if (Bind()) SyncVoices();
+    }
+    rendered_ += frames;
+    Deliver(mix_.data(), frames);
+}
+
+void AudioModule::Deliver(const float* samples, size_t frames) {
+    if (wav_.isOpen()) wav_.Write(samples, frames);
+    for (auto& [id, tap] : taps_) tap(samples, frames);
+    if (sdlDevice_) FeedDevice(samples, frames);
+}
+
+void AudioModule::FeedDevice(const float* samples, size_t frames) {
+    const size_t bytesPerFrame = sizeof(float) * kChannels;
+    size_t queued = SDL_GetQueuedAudioSize(sdlDevice_) / bytesPerFrame;
+    auto lead = [&](double n) { return static_cast<size_t>(n * static_cast<double>(frames)); };
+    // The game's clock and the device's drift apart a little: a nearly dry queue gets some
+    // silence ahead, an overfull one skips this frame, so the lead stays at 2-3 frames.
+    if (queued < lead(kQueueLowFrames)) {
+        std::vector<float> silence((lead(kQueueTargetFrames) - queued) * kChannels, 0.f);
+        SDL_QueueAudio(sdlDevice_, silence.data(), static_cast<Uint32>(silence.size() * sizeof(float)));
+    } else if (queued > lead(kQueueHighFrames)) {
+        return;
+    }
+    SDL_QueueAudio(sdlDevice_, samples, static_cast<Uint32>(frames * bytesPerFrame));
+}
+
+void AudioModule::OnInput() {
+    if (runtime_.input().GetKeyDown("M")) SetMuted(!muted_);
+}
+
+void AudioModule::OnAfterRender() {
+    const Clock& clock = runtime_.clock();
+    if (!started_) {
+        started_ = true;
+        // Made during this frame (the first Play): the frame's own seconds count too.
+        lastRealTime_ = clock.frameCount() == constructFrame_ ? constructRealTime_ - constructDt_ : constructRealTime_;
+    }
+    double now = clock.realTime();
+    double dt = now - lastRealTime_;
+    lastRealTime_ = now;
+    if (paused_ || dt <= 0) return;
+    renderSeconds_ += dt;
+    auto target = static_cast<uint64_t>(std::llround(renderSeconds_ * kRate));
+    if (target <= clockFrames_) return;
+    auto frames = static_cast<size_t>(target - clockFrames_);
+    clockFrames_ = target;
+    Render(frames);
+}

@@ -1,0 +1,130 @@
+#pragma once
+// Sound for one runtime: OpenAL Soft through its loopback device, rendered by the game itself
+// after each frame's drawing, exactly the frame's real seconds x 48000 samples (the fraction
+// carried to the next frame). Sources therefore advance with the runtime clock: a headless
+// run hears the same as a window. The window mode queues the mix to an SDL audio device; when
+// none opens the game runs muted with every source's state intact. Headless runs can record
+// the mix to a WAV file.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Runtime.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/WavWriter.h"
+
+class AudioSource;
+
+// A voice as sources hold it: stale once the voice has been freed and reused.
+struct VoiceId {
+    int index = -1;
+    uint32_t generation = 0;
+    bool valid() const { return index >= 0; }
+};
+
+enum class VoiceState { Stopped, Playing, Paused };
+
+struct VoiceParams {
+    float gain = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool operator==(const VoiceParams&) const = default;
+};
+
+class AudioModule : public RuntimeModule {
+public:
+    static constexpr int kRate = 48000;
+    static constexpr int kChannels = 2;
+    static constexpr int kMaxVoices = 64;
+
+    explicit AudioModule(Runtime& runtime);
+    ~AudioModule() override;
+
+    // Clips by name: the cache, else "Resources/Audios/NAME.ogg" of the content folder.
+    // Null when there is none (callers log their own message); an unreadable file is logged.
+    std::shared_ptr<AudioClip> LoadClip(const std::string& name);
+    // A clip from OGG bytes (archives hand these over), cached under its name; null if unreadable.
+    std::shared_ptr<AudioClip> LoadClipFromBytes(const std::string& name, const uint8_t* bytes, size_t size);
+    // Puts a clip made elsewhere (PCM) into the cache under its name.
+    void AddClip(std::shared_ptr<AudioClip> clip);
+    void ForgetClip(const std::string& name);
+    bool HasCachedClip(const std::string& name) const { return clips_.count(name) > 0; }
+
+    // M toggles this; sources keep playing silently.
+    void SetMuted(bool muted);
+    bool muted() const { return muted_; }
+    // While paused (the window lost focus) nothing is rendered, so no source moves on.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+
+    // The whole mix from now on goes to a WAV file too (16-bit stereo at 48 kHz).
+    bool StartRecording(const std::string& path);
+    // Finishes the file; false if any write failed.
+    bool StopRecording();
+    bool recording() const { return wav_.isOpen(); }
+
+    // Sees every rendered block (interleaved stereo floats), for tests and tools.
+    using MixTap = std::function<void(const float* samples, size_t frames)>;
+    int AddMixTap(MixTap tap);
+    void RemoveMixTap(int id);
+
+    // Renders frames now; the frame calls this itself with its own share of samples.
+    void Render(size_t frames);
+    uint64_t renderedFrames() const { return rendered_; }
+    bool mixerOpen() const { return context_ != nullptr; }
+    bool deviceOpen() const { return sdlDevice_ != 0; }
+    int activeVoices() const;
+
+    // Voices, for AudioSource: an owner's volume, pitch, loop and mute are read before each
+    // render; a voice whose owner is gone stops.
+    VoiceId StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSource* owner, bool oneShot, float volumeScale,
+                       double startSeconds);
+    void StopVoice(VoiceId id);
+    void PauseVoice(VoiceId id);
+    void ResumeVoice(VoiceId id);
+    VoiceState GetVoiceState(VoiceId id) const;
+    double VoiceTime(VoiceId id) const;
+    void SetVoiceTime(VoiceId id, double seconds);
+
+    void OnInput() override;
+    void OnAfterRender() override;
+
+private:
+    struct Voice;
+    struct BufferEntry;
+    bool Bind() const;
+    Voice* Find(VoiceId id);
+    const Voice* Find(VoiceId id) const;
+    unsigned BufferFor(const std::shared_ptr<AudioClip>& clip);
+    void SyncVoices();
+    void FreeFinishedVoices();
+    void FreeVoice(Voice& v);
+    void Deliver(const float* samples, size_t frames);
+    void OpenDevice();
+    void FeedDevice(const float* samples, size_t frames);
+
+    Runtime& runtime_;
+    void* device_ = nullptr;   // ALCdevice*
+    void* context_ = nullptr;  // ALCcontext*
+    std::vector<Voice> voices_;
+    std::unordered_map<const AudioClip*, BufferEntry> buffers_;
+    std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
+    std::vector<float> mix_;
+    std::vector<std::pair<int, MixTap>> taps_;
+    int nextTap_ = 1;
+    WavWriter wav_;
+    bool wavFailed_ = false;
+    bool muted_ = false, paused_ = false;
+    double renderSeconds_ = 0;  // real seconds of unpaused frames so far
+    uint64_t rendered_ = 0;
+    uint64_t clockFrames_ = 0;  // of those, rendered for frames of the clock
+    bool started_ = false;
+    uint64_t constructFrame_ = 0;
+    double constructRealTime_ = 0, constructDt_ = 0, lastRealTime_ = 0;
+    uint32_t sdlDevice_ = 0;
+    bool sdlAudioInit_ = false;
+    bool warnedFull_ = false;
+};
