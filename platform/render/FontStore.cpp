@@ -1,0 +1,73 @@
+#include "platform/render/FontStore.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+constexpr const char* kFontFile = "Fonts/Comfortaa-Bold.ttf";
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+}  // namespace
+
+FontStore::FontStore(Runtime& rt) : rt_(rt) { ttf_ = TTF_Init() == 0; }
+
+FontStore::~FontStore() {
+    for (auto& [size, f] : fonts_)
+        if (f) TTF_CloseFont(static_cast<TTF_Font*>(f));
+    if (ttf_) TTF_Quit();
+}
+
+const std::string& FontStore::fontPath() {
+    if (!searched_) {
+        searched_ = true;
+        std::error_code ec;
+        if (rt_.content().Exists(kFontFile))
+            path_ = rt_.content().PathOf(kFontFile);
+        else if (std::filesystem::is_regular_file(kSystemFont, ec)) {
+            path_ = kSystemFont;
+            rt_.log().Warning(std::string("The content has no ") + kFontFile + ": using the system's copy");
+        } else {
+            rt_.log().Error(std::string("No font: the content has no ") + kFontFile);
+        }
+    }
+    return path_;
+}
+
+void* FontStore::Font(int pixelSize) {
+    auto it = fonts_.find(pixelSize);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    if (ttf_ && !fontPath().empty()) {
+        f = TTF_OpenFont(path_.c_str(), pixelSize);
+        if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    }
+    fonts_[pixelSize] = f;
+    return f;
+}
+
+int FontStore::LineSkip(int pixelSize) {
+    auto* f = static_cast<TTF_Font*>(Font(pixelSize));
+    return f ? TTF_FontLineSkip(f) : pixelSize;
+}
+
+bool FontStore::RenderLine(const std::string& utf8, int pixelSize, int outline, int& w, int& h, std::vector<uint8_t>& rgba) {
+    auto* f = static_cast<TTF_Font*>(Font(pixelSize));
+    if (!f || utf8.empty()) return false;
+    TTF_SetFontOutline(f, outline);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_SetFontOutline(f, 0);
+    if (!s) return false;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!c) return false;
+    w = c->w;
+    h = c->h;
+    rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * w * 4, static_cast<uint8_t*>(c->pixels) + y * c->pitch,
+                    static_cast<size_t>(w) * 4);
+    SDL_FreeSurface(c);
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The game's rounded font at the pixel sizes text asks for. The font file is baked into the
+// content folder (Fonts/Comfortaa-Bold.ttf); the system's copy is only a fallback.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Runtime.h"
+
+class FontStore : public RuntimeModule {
+public:
+    explicit FontStore(Runtime& rt);
+    ~FontStore() override;
+
+    // One line of UTF-8 text as white RGBA pixels (alpha = coverage); outline > 0 renders the
+    // outline ring of that many pixels instead. False when there is no font or no text.
+    bool RenderLine(const std::string& utf8, int pixelSize, int outline, int& w, int& h, std::vector<uint8_t>& rgba);
+    // Distance between baselines at a pixel size.
+    int LineSkip(int pixelSize);
+    const std::string& fontPath();
+
+private:
+    void* Font(int pixelSize);  // TTF_Font*
+    Runtime& rt_;
+    bool ttf_ = false;
+    bool searched_ = false;
+    std::string path_;
+    std::unordered_map<int, void*> fonts_;
+};
