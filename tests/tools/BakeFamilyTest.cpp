@@ -81,3 +81,16 @@ TEST_F(BakeFamilies, AMemberNameTakenByAnAuthoredTemplateFails) {
     EXPECT_NE(all.find("templates/toy-2.json"), std::string::npos) << all;
     EXPECT_NE(all.find("families/toys.json"), std::string::npos) << all;
 }
+
+TEST_F(BakeFamilies, SkeletonMembersGoToTheAnimationsFolder) {
+    Write("families/claws.json", R"({"kind": "skeleton", "name": "claw_{{who}}",
+        "each": {"who": ["cat", "dog"]},
+        "template": {"bones": [{"name": "root"}, {"name": "{{who}}-head", "parent": "root"}]}})");
+    BakeResult r = Bake();
+    ASSERT_TRUE(r.ok) << Joined(r.errors);
+    auto dog = nlohmann::json::parse(Read(out / "Resources/Animations/claw_dog.json"));
+    EXPECT_EQ(dog["bones"][1]["name"], "dog-head");
+    auto manifest = nlohmann::json::parse(Read(out / "content.json"));
+    EXPECT_EQ(manifest["skeletons"].size(), 2u);
+    EXPECT_TRUE(manifest["archives"].empty()) << "skeletons are built in, never streamed";
+}

@@ -41,7 +41,6 @@ const char* kVoiceKeys[] = {"osc", "color", "duty", "freq", "ratio", "detune", "
                             "env", "sweep", "filter", "vibrato", "layers", "instrument"};
 
 struct Context {
-    std::string file;
     json instruments;  // built-ins merged with the recipe's own
 };
 
@@ -284,7 +283,7 @@ double BakeSoundRecipe::Seconds() const {
 BakeSoundRecipe BakeSound::Parse(const json& recipe, const std::string& file) {
     BakeJson root(recipe, file);
     root.OnlyKeys({"length", "stereo", "loop", "seed", "voices", "instruments", "music", "echo", "about"});
-    Context ctx{file, BuiltInInstruments()};
+    Context ctx{BuiltInInstruments()};
     BakeSoundRecipe r;
     r.channels = root.Bool("stereo", false) ? 2 : 1;
     r.loop = root.Bool("loop", false);

@@ -121,7 +121,6 @@ public:
         Copies("texts", "text", "Texts/", unused);
         Sounds();
         Atlases();
-        CheckArchives();
     }
 
 private:
@@ -189,7 +188,6 @@ private:
         auto [it, fresh] = archiveNames_.emplace(archive, who);
         if (!fresh) Fail("StreamingAssets/" + archive + ".zip: /: is wanted by both " + it->second + " and " + who);
     }
-    void CheckArchives() {}
 
     void Scenes() {
         for (const std::string& rel : List(c_.src / "scenes", ".json", true)) {

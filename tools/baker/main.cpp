@@ -1,4 +1,5 @@
 // toyclaw_bake --source DIR --out DIR: bakes the game's content; exit 1 on a content error.
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -13,7 +14,15 @@ int main(int argc, char** argv) {
             std::string v = argv[++i];
             if (a == "--source") options.source = v;
             else if (a == "--out") options.out = v;
-            else options.threads = std::stoi(v);
+            else {
+                char* end = nullptr;
+                long n = std::strtol(v.c_str(), &end, 10);
+                if (*end != '\0' || n < 1 || n > 64) {
+                    std::cerr << "toyclaw_bake: --threads takes a number from 1 to 64, not " << v << "\n";
+                    return 2;
+                }
+                options.threads = static_cast<int>(n);
+            }
         } else if (a == "--help") {
             std::cout << "usage: toyclaw_bake --source CONTENT_DIR --out BAKED_DIR [--threads N]\n";
             return 0;
