@@ -1,0 +1,217 @@
+#include "platform/ui/UIModule.h"
+
+#include <algorithm>
+
+#include "platform/ui/UIAnchor.h"
+#include "platform/ui/UIBoxCollider.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIEventListener.h"
+#include "platform/ui/UIPanel.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/Widget.h"
+
+UIModule::UIModule(Runtime& rt) : rt_(rt) {}
+
+void UIModule::ApplyLayout() {
+    screenW_ = rt_.system().screenWidth();
+    screenH_ = rt_.system().screenHeight();
+    for (auto* root : rt_.world().FindObjectsOfType<UIRoot>(true)) root->Apply();
+    for (auto* anchor : rt_.world().FindObjectsOfType<UIAnchor>(true))
+        if (anchor->enabled()) anchor->Apply();
+}
+
+namespace {
+struct WidgetKey {
+    Widget* widget;
+    int panelDepth;
+    size_t visit;
+};
+
+void Visit(GameObject& g, int panelDepth, size_t& visit, std::vector<WidgetKey>& widgets,
+           std::vector<std::pair<GameObject*, size_t>>& objects) {
+    if (!g.activeInHierarchy() || g.destroyPending()) return;
+    for (auto* p : g.GetComponents<UIPanel>())
+        if (p->enabled()) panelDepth = p->depth;
+    size_t mine = visit++;
+    objects.push_back({&g, mine});
+    for (auto* w : g.GetComponents<Widget>())
+        if (w->enabled()) widgets.push_back({w, panelDepth, mine});
+    for (Transform* c : g.transform().children()) Visit(c->gameObject(), panelDepth, visit, widgets, objects);
+}
+}  // namespace
+
+void UIModule::Collect(std::vector<Candidate>* candidates) {
+    std::vector<WidgetKey> widgets;
+    std::vector<std::pair<GameObject*, size_t>> objects;
+    size_t visit = 0;
+    auto roots = rt_.world().roots();
+    for (Transform* r : roots) Visit(r->gameObject(), 0, visit, widgets, objects);
+    std::stable_sort(widgets.begin(), widgets.end(), [](const WidgetKey& a, const WidgetKey& b) {
+        if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
+        if (a.widget->depth != b.widget->depth) return a.widget->depth < b.widget->depth;
+        return a.visit < b.visit;
+    });
+    for (size_t i = 0; i < widgets.size(); ++i) widgets[i].widget->drawRank_ = static_cast<int>(i);
+    if (!candidates) return;
+
+    for (auto& [g, v] : objects) {
+        for (auto* c : g->GetComponents<UIBoxCollider>()) {
+            if (!c->enabled()) continue;
+            // A collider sits where its widget draws, or over the widgets below it.
+            int rank = -1;
+            if (auto* w = g->GetComponent<Widget>(); w && w->enabled()) rank = w->drawRank_;
+            else
+                for (auto* w : g->GetComponentsInChildren<Widget>())
+                    if (w->enabled()) rank = std::max(rank, w->drawRank_);
+            candidates->push_back({g, rank, v, 0, c});
+        }
+        for (auto* w : g->GetComponents<Widget>())
+            if (w->enabled() && w->raycastTarget) candidates->push_back({g, w->drawRank_, v, 1, w});
+    }
+    std::stable_sort(candidates->begin(), candidates->end(), [](const Candidate& a, const Candidate& b) {
+        if (a.rank != b.rank) return a.rank > b.rank;
+        return a.visit > b.visit;
+    });
+}
+
+void UIModule::RefreshOrder() { Collect(nullptr); }
+
+void UIModule::RefreshOrderOncePerFrame() {
+    uint64_t frame = rt_.clock().frameCount();
+    if (frame == orderFrame_) return;
+    orderFrame_ = frame;
+    RefreshOrder();
+}
+
+std::vector<GameObject*> UIModule::HitTestAll(Vec2 p) {
+    if (rt_.system().screenWidth() != screenW_ || rt_.system().screenHeight() != screenH_) ApplyLayout();
+    std::vector<Candidate> candidates;
+    Collect(&candidates);
+    std::vector<GameObject*> out;
+    for (auto& c : candidates) {
+        bool inside = c.source == 0 ? static_cast<UIBoxCollider*>(c.component)->ContainsScreenPoint(p)
+                                    : static_cast<Widget*>(c.component)->ContainsScreenPoint(p);
+        if (!inside) continue;
+        float clip[4];
+        if (UIGeometry::ClipRect(*c.object, clip) &&
+            (p.x < clip[0] || p.y < clip[1] || p.x > clip[0] + clip[2] || p.y > clip[1] + clip[3]))
+            continue;
+        if (std::find(out.begin(), out.end(), c.object) == out.end()) out.push_back(c.object);
+    }
+    return out;
+}
+
+GameObject* UIModule::HitTest(Vec2 p) {
+    auto all = HitTestAll(p);
+    return all.empty() ? nullptr : all.front();
+}
+
+bool UIModule::IsOverInterface(Vec2 p) {
+    GameObject* g = HitTest(p);
+    return g && g->CompareTag(kInterfaceTag);
+}
+
+GameObject* UIModule::PressedBy(int fingerId) const {
+    for (auto& t : touches_)
+        if (t.fingerId == fingerId) return t.pressed.get();
+    return nullptr;
+}
+
+void UIModule::SendPress(GameObject& target, bool down) {
+    std::vector<Ref<UIButton>> buttons;
+    for (auto* b : target.GetComponents<UIButton>()) buttons.emplace_back(b);
+    std::vector<Ref<UIEventListener>> listeners;
+    for (auto* l : target.GetComponents<UIEventListener>()) listeners.emplace_back(l);
+    Ref<GameObject> keep(&target);
+    for (auto& b : buttons)
+        if (b && b->isActiveAndEnabled()) b->HandlePress(down);
+    for (auto& l : listeners)
+        if (l && l->isActiveAndEnabled() && l->onPress && keep) {
+            auto f = l->onPress;
+            f(*keep, down);
+        }
+}
+
+void UIModule::SendClick(GameObject& target) {
+    std::vector<Ref<UIButton>> buttons;
+    for (auto* b : target.GetComponents<UIButton>()) buttons.emplace_back(b);
+    std::vector<Ref<UIEventListener>> listeners;
+    for (auto* l : target.GetComponents<UIEventListener>()) listeners.emplace_back(l);
+    Ref<GameObject> keep(&target);
+    for (auto& b : buttons)
+        if (b && b->isActiveAndEnabled()) b->HandleClick();
+    for (auto& l : listeners)
+        if (l && l->isActiveAndEnabled() && l->onClick && keep) {
+            auto f = l->onClick;
+            f(*keep);
+        }
+}
+
+void UIModule::SendDrag(GameObject& target, Vec2 delta) {
+    std::vector<Ref<UIButton>> buttons;
+    for (auto* b : target.GetComponents<UIButton>()) buttons.emplace_back(b);
+    std::vector<Ref<UIEventListener>> listeners;
+    for (auto* l : target.GetComponents<UIEventListener>()) listeners.emplace_back(l);
+    Ref<GameObject> keep(&target);
+    for (auto& b : buttons)
+        if (b && b->isActiveAndEnabled()) b->HandleDrag(delta);
+    for (auto& l : listeners)
+        if (l && l->isActiveAndEnabled() && l->onDrag && keep) {
+            auto f = l->onDrag;
+            f(*keep, delta);
+        }
+}
+
+void UIModule::OnInput() {
+    if (rt_.system().screenWidth() != screenW_ || rt_.system().screenHeight() != screenH_) ApplyLayout();
+    const auto& input = rt_.input().touches();
+    // Fingers the input no longer knows (released while nobody looked) end without a click.
+    for (size_t i = 0; i < touches_.size();) {
+        bool known = std::any_of(input.begin(), input.end(), [&](const Touch& t) { return t.fingerId == touches_[i].fingerId; });
+        if (known) { ++i; continue; }
+        UITouch gone = touches_[i];
+        touches_.erase(touches_.begin() + static_cast<long>(i));
+        if (GameObject* g = gone.pressed.get()) {
+            current_ = &gone;
+            SendPress(*g, false);
+            current_ = nullptr;
+        }
+    }
+    for (const Touch& t : input) {
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const UITouch& u) { return u.fingerId == t.fingerId; });
+        bool ending = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        if (it == touches_.end()) {
+            if (!ending && t.phase != TouchPhase::Began) continue;  // held since before the interface existed
+            // Down (and maybe up again within the same frame).
+            UITouch u;
+            u.fingerId = t.fingerId;
+            u.position = u.pressPosition = t.position;
+            GameObject* hit = HitTest(t.position);
+            u.pressed = Ref<GameObject>(hit);
+            touches_.push_back(u);
+            UITouch local = u;
+            current_ = &local;
+            if (hit) SendPress(*hit, true);
+            current_ = nullptr;
+            if (!ending) continue;
+            it = std::find_if(touches_.begin(), touches_.end(), [&](const UITouch& x) { return x.fingerId == t.fingerId; });
+            if (it == touches_.end()) continue;
+        }
+        it->delta = t.position - it->position;
+        it->position = t.position;
+        UITouch local = *it;
+        if (ending) touches_.erase(it);
+        GameObject* pressed = local.pressed.get();
+        current_ = &local;
+        if (ending) {
+            if (pressed) {
+                SendPress(*pressed, false);
+                if (t.phase == TouchPhase::Ended && local.pressed && HitTest(t.position) == local.pressed.get())
+                    SendClick(*local.pressed);
+            }
+        } else if (pressed && !(local.delta == Vec2{})) {
+            SendDrag(*pressed, local.delta);
+        }
+        current_ = nullptr;
+    }
+}

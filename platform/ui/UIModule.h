@@ -1,0 +1,68 @@
+#pragma once
+// The interface's side of each frame: keeps roots and anchors fitted to the screen, keeps the
+// widgets' draw order, answers hit tests ("what is under this point"), and turns fingers into
+// press, release, click and drag events for UIButton and UIEventListener. Every finger is
+// followed on its own, so a joystick held by one finger and a button tapped by another both
+// work. Presses go to the object under the finger when it goes down; a click is sent when the
+// finger comes up over that same object; drags are sent while it moves.
+#include <vector>
+
+#include "platform/Runtime.h"
+
+class Widget;
+
+struct UITouch {
+    int fingerId = 0;
+    Vec2 position;       // screen pixels, bottom-left origin
+    Vec2 pressPosition;  // where the finger went down
+    Vec2 delta;          // movement in this frame, pixels
+    Ref<GameObject> pressed;
+};
+
+class UIModule : public RuntimeModule {
+public:
+    explicit UIModule(Runtime& rt);
+
+    void OnInput() override;
+
+    // A fresh hit test: the top-most active touchable interface object (an enabled UIBoxCollider,
+    // or a widget with raycastTarget) under a screen point, or null.
+    GameObject* HitTest(Vec2 screenPixels);
+    // Everything touchable under the point, top-most first.
+    std::vector<GameObject*> HitTestAll(Vec2 screenPixels);
+    // Whether the object under the point is interface (tagged "UI").
+    bool IsOverInterface(Vec2 screenPixels);
+
+    // The touch being dispatched, while a handler runs (else null).
+    const UITouch* currentTouch() const { return current_; }
+    // The object a finger pressed, while it is held.
+    GameObject* PressedBy(int fingerId) const;
+    const std::vector<UITouch>& touches() const { return touches_; }
+
+    // Fits every root and anchor to the screen now (done by itself when the screen changes).
+    void ApplyLayout();
+    // Recomputes the widgets' draw order from the hierarchy.
+    void RefreshOrder();
+    void RefreshOrderOncePerFrame();
+
+    static constexpr const char* kInterfaceTag = "UI";
+
+private:
+    struct Candidate {
+        GameObject* object;
+        int rank;       // draw rank of its widget (or the highest below it)
+        size_t visit;   // hierarchy order
+        int source;     // 0 collider, 1 widget
+        Component* component;
+    };
+    void Collect(std::vector<Candidate>* candidates);
+    void SendPress(GameObject& target, bool down);
+    void SendClick(GameObject& target);
+    void SendDrag(GameObject& target, Vec2 delta);
+
+    Runtime& rt_;
+    std::vector<UITouch> touches_;
+    const UITouch* current_ = nullptr;
+    int screenW_ = -1, screenH_ = -1;
+    uint64_t orderFrame_ = static_cast<uint64_t>(-1);
+};
