@@ -16,6 +16,7 @@ const char* CommandLine::Usage() {
            "  --input FILE          timed input: \"T down X Y\", \"T move X Y\", \"T up X Y\", \"T key NAME\"\n"
            "  --log FILE            every log line as \"<seconds> <log|warning|error> <text>\"; \"-\" for stdout\n"
            "  --draw                headless: draw every frame, as the window would\n"
+           "  --audio-out FILE      write the sound mix to a WAV file (16-bit stereo, 48 kHz)\n"
            "  --screenshot T:FILE   PNG of the frame drawn at game time T (repeatable)\n"
            "  --dump T:FILE         JSON of the world at game time T (repeatable)\n"
            "  --help, --version\n";
@@ -59,6 +60,7 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
         else if (a == "--language") { if (!value(language)) return false; }
         else if (a == "--input") { if (!value(input)) return false; }
         else if (a == "--log") { if (!value(log)) return false; }
+        else if (a == "--audio-out") { if (!value(audioOut)) return false; }
         else if (a == "--seconds" || a == "--fps" || a == "--seed") {
             if (!value(v)) return false;
             double n;

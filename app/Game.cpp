@@ -11,6 +11,7 @@
 
 #include "framework/SessionCounters.h"
 #include "platform/Runtime.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/host/Ticker.h"
 #include "platform/host/WindowHost.h"
 #include "platform/input/InputScript.h"
@@ -112,6 +113,11 @@ int RunGame(const CommandLine& cl) {
     if (!prefsPath.empty())
         rt.SetPrefs(SqlitePrefsStore::Open(prefsPath, [&rt](const std::string& m) { rt.log().Error(m); }));
 
+    // Sound: the window opens its device; --audio-out records the whole mix.
+    AudioModule& audio = rt.Module<AudioModule>();
+    if (!cl.audioOut.empty() && !audio.StartRecording(cl.audioOut))
+        return Fail("--audio-out: cannot write " + cl.audioOut);
+
     // The first scene.
     std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
     bool sceneExists = rt.content().Exists(Content::ScenePath(scene));
@@ -161,6 +167,7 @@ int RunGame(const CommandLine& cl) {
             double dt = now - last;
             last = now;
             // Losing focus pauses the game: no time passes until the window is back.
+            audio.SetPaused(!window.focused());
             if (!window.focused()) {
                 Ticker::SleepSeconds(0.05);
                 continue;
@@ -181,6 +188,10 @@ int RunGame(const CommandLine& cl) {
         outputs.failed = true;
     }
     if (!render.failedCaptures().empty()) outputs.failed = true;
+    if (!cl.audioOut.empty() && !audio.StopRecording()) {
+        std::fprintf(stderr, "toyclaw: --audio-out: writing %s failed\n", cl.audioOut.c_str());
+        outputs.failed = true;
+    }
 
     std::printf("summary: time=%.3f frames=%ld scene=%s coins=%d toys=%d catches=%d\n", rt.clock().time(), frames,
                 rt.world().activeScene().empty() ? "-" : rt.world().activeScene().c_str(),
