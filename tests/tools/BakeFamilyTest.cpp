@@ -48,6 +48,7 @@ TEST_F(BakeFamilies, TemplatesAreExactlyTheRecipesMembers) {
 
 TEST_F(BakeFamilies, SvgMembersJoinTheirAtlasBesideAuthoredArt) {
     Write("art/toys/ball.svg", BoxSvg(20, 20));
+    Write("art/toys/sprites.json", R"({"default": {"ppu": 25}, "gem-blue": {"ppu": 10}})");
     Write("families/gems.txt", "not a recipe: only .json files in families/ are read");
     Write("families/gem.svg.in", BoxSvg(10, 10, "{{fill}}"));
     Write("families/gems.json", R"({"kind": "svg", "atlas": "toys", "name": "gem-{{c}}",
@@ -60,7 +61,9 @@ TEST_F(BakeFamilies, SvgMembersJoinTheirAtlasBesideAuthoredArt) {
     std::set<std::string> names;
     for (auto it = atlas["sprites"].begin(); it != atlas["sprites"].end(); ++it) names.insert(it.key());
     EXPECT_EQ(names, (std::set<std::string>{"ball", "gem-red", "gem-green", "gem-blue"}));
-    EXPECT_EQ(atlas["sprites"]["gem-red"]["ppu"], 50);
+    EXPECT_EQ(atlas["sprites"]["gem-red"]["ppu"], 50);   // the recipe's, not the folder's default
+    EXPECT_EQ(atlas["sprites"]["gem-blue"]["ppu"], 10);  // named in sprites.json: that wins
+    EXPECT_EQ(atlas["sprites"]["ball"]["ppu"], 25);
     EXPECT_EQ(atlas["sprites"]["gem-red"]["pivot"], nlohmann::json({0.5, 0}));
     EXPECT_EQ(atlas["sprites"]["gem-red"]["w"], 20);  // 10 SVG px at density 2
 

@@ -126,7 +126,8 @@ void BakeAtlas::ApplySettings(const json& settings, const std::string& file, std
     BakeJson root = BakeJson(settings, file).Object();
     if (root.Has("default")) {
         BakeJson d = root.At("default");
-        for (BakeSprite& s : sprites) ReadSetting(d, s);
+        for (BakeSprite& s : sprites)
+            if (!s.ownSettings) ReadSetting(d, s);
     }
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         if (it.key() == "default") continue;

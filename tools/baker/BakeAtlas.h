@@ -11,6 +11,7 @@ struct BakeSprite {
     std::string svg;       // the SVG text
     double pivotX = 0.5, pivotY = 0.5;  // 0..1 from the bottom-left
     double ppu = 100;      // SVG px per world unit
+    bool ownSettings = false;  // set by a family recipe: sprites.json's "default" leaves it alone
 };
 
 struct BakeAtlasPage {

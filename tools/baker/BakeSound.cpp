@@ -173,6 +173,8 @@ void AddVoice(const json& merged, const BakeJson& where, double freq, double sta
     for (size_t i = 0; i < layers.Size(); ++i) {
         BakeJson l = layers.At(i);
         CheckVoiceKeys(l);
+        for (const char* k : {"instrument", "layers", "freq", "start", "length"})
+            if (l.Has(k)) l.FailAt(k, "cannot be set per layer (a layer sounds with its voice; use ratio and detune)");
         json layer = merged;
         layer.erase("layers");
         for (auto it = l.Value().begin(); it != l.Value().end(); ++it) {

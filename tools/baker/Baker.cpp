@@ -294,6 +294,13 @@ private:
                 inputs.insert(inputs.end(), f->inputs.begin(), f->inputs.end());
             }
             if (!a.settings.empty()) inputs.push_back(a.settings);
+            // Split pages are named FAMILY-1, FAMILY-2: a family named so could overwrite them.
+            size_t dash = fam.find_last_of('-');
+            if (dash != std::string::npos && dash + 1 < fam.size() &&
+                fam.find_first_not_of("0123456789", dash + 1) == std::string::npos) {
+                Fail("art/" + fam + ": /: an art family's name may not end in -NUMBER (split atlas pages are named so)");
+                ok = false;
+            }
             if (!ok || (a.svgFiles.empty() && a.makers.empty())) continue;
             std::string family = fam;
             ArtFamily copy = a;
@@ -304,12 +311,12 @@ private:
                 for (const BakeFamilyRecipe* f : copy.makers)
                     for (const BakeFamilyMember& m : f->members) {
                         BakeSprite s{m.name, f->inputs.front() + " (member " + m.name + ")", m.text};
-                        if (f->hasSprite) { s.pivotX = f->pivotX; s.pivotY = f->pivotY; s.ppu = f->ppu; }
+                        if (f->hasSprite) { s.pivotX = f->pivotX; s.pivotY = f->pivotY; s.ppu = f->ppu; s.ownSettings = true; }
                         sprites.push_back(std::move(s));
                     }
                 if (!copy.settings.empty()) {
-                    // sprites.json overrides what a family recipe set: "default" only covers authored SVGs
-                    // when no recipe gave its members settings of their own.
+                    // A sprite named in sprites.json takes those settings; "default" covers the rest,
+                    // except members whose recipe gave settings of their own.
                     json settings = BakeJson::Load(c_.src / copy.settings, copy.settings);
                     BakeAtlas::ApplySettings(settings, copy.settings, sprites);
                 }
