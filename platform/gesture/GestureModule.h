@@ -1,0 +1,69 @@
+#pragma once
+// The gesture layer over Input: fingers with their positions, and finger-down and finger-up
+// events for any finger. Fingers are tracked every frame in the input phase; the events and
+// the recognisers run while an enabled GestureInput exists (the game's input object), from
+// that object's Update, so handlers run among the frame's moments like any other code.
+#include <functional>
+#include <vector>
+
+#include "platform/Runtime.h"
+#include "platform/core/Math.h"
+
+class DragRecognizer;
+class GestureInput;
+
+// One finger on the screen; positions in screen pixels, bottom-left origin (as Input).
+struct GestureFinger {
+    int id = 0;     // Input's finger id (the mouse is 0)
+    int index = 0;  // order of touching among the fingers held now: 0 is the first
+    Vec2 position, previousPosition, startPosition;
+    double startTime = 0;  // real seconds
+    bool down = true;      // false on the frame it was lifted
+    bool began = false;    // touched this frame
+};
+
+class GestureModule : public RuntimeModule {
+public:
+    using FingerHandler = std::function<void(const GestureFinger&)>;
+
+    explicit GestureModule(Runtime& runtime) : runtime_(runtime) {}
+
+    // Fingers of this frame, in order of touching, including those lifted this frame.
+    const std::vector<GestureFinger>& fingers() const { return fingers_; }
+    // The finger of that index (0: the first held); null when there is none.
+    const GestureFinger* FindFinger(int index) const;
+    bool IsFingerDown(int index) const { return FindFinger(index) != nullptr; }
+    // Where that finger is; after it is lifted, where it was last (finger 0 keeps its place).
+    Vec2 FingerPosition(int index) const;
+
+    // Any finger touching or leaving the screen. Returns an id for RemoveListener.
+    int AddFingerDownListener(FingerHandler handler);
+    int AddFingerUpListener(FingerHandler handler);
+    void RemoveListener(int id);
+
+    // The first enabled input object, or null: gestures are suspended without one.
+    GestureInput* activeInput() const;
+
+    // Called by GestureInput (registration) and DragRecognizer.
+    void Register(GestureInput& input);
+    void Unregister(GestureInput& input);
+    void Register(DragRecognizer& recognizer);
+    void Unregister(DragRecognizer& recognizer);
+    // Runs this frame's events and recognisers once, whichever input object asks first.
+    void Dispatch();
+    // The last enabled input object went away: gestures in progress end.
+    void Suspend();
+
+    void OnInput() override;
+
+private:
+    Runtime& runtime_;
+    std::vector<GestureFinger> fingers_;
+    std::vector<GestureFinger> pressed_, released_;  // this frame's, for the events
+    Vec2 lastPrimary_;
+    std::vector<Ref<GestureInput>> inputs_;
+    std::vector<Ref<DragRecognizer>> recognizers_;
+    std::vector<std::pair<int, FingerHandler>> downHandlers_, upHandlers_;
+    int nextId_ = 1;
+    uint64_t dispatchedFrame_ = 0;
+};
