@@ -68,6 +68,8 @@ TEST_F(BakeArchives, EachSceneTemplateAndClipHasItsArchiveWithItsEntry) {
     EXPECT_EQ(manifest["archives"]["Lock2FNumLockView"]["asset"], "Lock/NumLockView");
     EXPECT_EQ(manifest["templates"]["Lock/NumLockView"]["archive"], "Lock2FNumLockView");
     EXPECT_EQ(manifest["scenes"]["title"]["archive"], "title");
+    EXPECT_EQ(manifest["templates"]["/App"]["file"], "Resources/App.json");  // loaded as "/App"
+    EXPECT_FALSE(manifest["templates"].contains("App"));
     EXPECT_EQ(manifest["clips"]["button"]["archive"], "button");
     EXPECT_EQ(manifest["sprites"]["dot"]["atlas"], "ui");
 }

@@ -215,7 +215,8 @@ private:
                 std::string out = TemplateFile(name);
                 c_.Write(o, out, text);
                 c_.Archive(o, archive, "template", name, name + ".json", text);
-                o.manifest["templates"][name] = {{"file", out}, {"archive", archive}};
+                // The game loads the root's template as "/App": from the resource root, not Prefabs/.
+                o.manifest["templates"][name == "App" ? "/App" : name] = {{"file", out}, {"archive", archive}};
                 o.summary = "template " + name;
             }});
         }
