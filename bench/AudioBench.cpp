@@ -1,0 +1,67 @@
+// What the frame's sound costs: mixing 32 playing voices into one 60 Hz frame (800 stereo
+// samples at 48 kHz). Goal: under 0.15 ms. Run with --benchmark_repetitions and read the median.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/Runtime.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/objects/GameObject.h"
+
+namespace {
+
+std::shared_ptr<AudioClip> Tone(int rate, int channels, double seconds, double hz) {
+    size_t frames = static_cast<size_t>(seconds * rate);
+    std::vector<float> s(frames * static_cast<size_t>(channels));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<float>(0.1 * std::sin(2 * M_PI * hz * static_cast<double>(i / channels) / rate));
+    return AudioClip::FromFloat("tone", s, channels, rate);
+}
+
+// range(0): voices; range(1): 0 = the game's clips (48 kHz, pitch 1), 1 = resampled voices
+// (44.1 kHz clips, every other one at pitch 1.25), the costly case.
+void BM_MixOneFrame(benchmark::State& state) {
+    Runtime rt;
+    AudioModule& audio = rt.Module<AudioModule>();
+    bool resampled = state.range(1) != 0;
+    auto mono = Tone(resampled ? 44100 : 48000, 1, 2.0, 440);
+    auto stereo = Tone(resampled ? 44100 : 48000, 2, 2.0, 330);
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* s = rt.world().CreateObject("Voice")->AddComponent<AudioSource>();
+        s->SetClip(i % 4 == 3 ? stereo : mono);  // a quarter are stereo, like the music beds
+        s->loop = true;
+        s->volume = 0.5f;
+        if (resampled && i % 2) s->pitch = 1.25f;
+        s->Play();
+        sources.push_back(s);
+    }
+    audio.Render(800);
+    if (audio.activeVoices() != state.range(0)) state.SkipWithError("not every voice plays");
+    for (auto _ : state) audio.Render(800);
+    state.counters["voices"] = audio.activeVoices();
+}
+BENCHMARK(BM_MixOneFrame)
+    ->Args({32, 0})
+    ->Args({32, 1})
+    ->Args({64, 0})
+    ->ArgNames({"voices", "resampled"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same frame through the runtime: Frame() with 32 voices and nothing else in the world.
+void BM_FrameWith32Voices(benchmark::State& state) {
+    Runtime rt;
+    auto clip = Tone(48000, 1, 2.0, 440);
+    for (int i = 0; i < 32; ++i) {
+        auto* s = rt.world().CreateObject("Voice")->AddComponent<AudioSource>();
+        s->SetClip(clip);
+        s->loop = true;
+        s->Play();
+    }
+    for (auto _ : state) rt.Frame(1.0 / 60);
+}
+BENCHMARK(BM_FrameWith32Voices)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
