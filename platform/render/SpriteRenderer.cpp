@@ -8,6 +8,7 @@ TOYCLAW_REGISTER(SpriteRenderer);
 
 void SpriteRenderer::Describe(Description<SpriteRenderer>& d) {
     d.Field("sprite", &SpriteRenderer::sprite).Names(AssetKind::Sprite);
+    d.Field("atlas", &SpriteRenderer::atlas);
     d.Field("color", &SpriteRenderer::color);
     d.Field("sortingLayer", &SpriteRenderer::sortingLayer);
     d.Field("sortingOrder", &SpriteRenderer::sortingOrder);
@@ -36,6 +37,7 @@ Vec2 SpriteRenderer::drawSize() {
 }
 
 std::string SpriteRenderer::atlasName() const {
+    if (!atlas.empty()) return atlas;
     auto* self = const_cast<SpriteRenderer*>(this);
     const Sprite* s = self->resolved();
     return s ? s->atlas : "";

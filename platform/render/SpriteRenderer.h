@@ -17,6 +17,7 @@ TOYCLAW_ENUM_NAMES(SpriteDrawMode, "Simple", "Sliced", "Tiled")
 class SpriteRenderer : public Renderer, public SpriteFrameTarget, public ColorTarget {
 public:
     std::string sprite;
+    std::string atlas;  // the atlas family for flip-books; "": the current sprite's
     Color color = Color::White();
     bool flipX = false, flipY = false;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
