@@ -202,7 +202,7 @@ void PhysicsModule::ApplyBodySettings(Rigidbody2D& rb) {
         body->SetGravityScale(rb.gravityScale);
         rb.appliedGravity_ = rb.gravityScale;
     }
-    if (rb.mass != rb.appliedMass_) rb.massDirty_ = true;
+    if (rb.mass != rb.appliedMass_ || (rb.freezePositionX && rb.freezePositionY) != rb.appliedPinned_) rb.massDirty_ = true;
     if (enabled != rb.appliedEnabled_) {
         if (enabled) SyncBodyFromTransform(rb);
         body->SetEnabled(enabled);
@@ -214,6 +214,7 @@ void PhysicsModule::ApplyBodySettings(Rigidbody2D& rb) {
 void PhysicsModule::ApplyMass(Rigidbody2D& rb) {
     rb.massDirty_ = false;
     rb.appliedMass_ = rb.mass;
+    rb.appliedPinned_ = rb.freezePositionX && rb.freezePositionY;
     b2Body* body = rb.body_;
     if (!body || body->GetType() != b2_dynamicBody) return;
     float area = 0, inertia = 0;
@@ -234,6 +235,12 @@ void PhysicsModule::ApplyMass(Rigidbody2D& rb) {
     } else {
         out.center.SetZero();
         out.I = 0;
+    }
+    // Pinned in place: what it meets should feel a wall, not a body that gives way and is put
+    // back after the step.
+    if (rb.appliedPinned_) {
+        out.mass *= 1e6f;
+        out.I *= 1e6f;
     }
     body->SetMassData(&out);
 }
@@ -400,7 +407,7 @@ void PhysicsModule::SyncTransforms() {
     for (Collider2D* c : colliders_) UpdateCollider(*c);
     for (Rigidbody2D* rb : bodies_) {
         if (rb->massDirty_ || rb->mass != rb->appliedMass_) ApplyMass(*rb);
-        if (rb->appliedEnabled_) SyncBodyFromTransform(*rb);
+        SyncBodyFromTransform(*rb);  // switched-off bodies follow too, so they are there when switched on
     }
 }
 

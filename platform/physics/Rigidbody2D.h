@@ -88,7 +88,7 @@ private:
     // What the Box2D body was last given, to notice direct field writes.
     RigidbodyType2D appliedType_ = RigidbodyType2D::Dynamic;
     float appliedMass_ = -1, appliedLinearDrag_ = -1, appliedAngularDrag_ = -1, appliedGravity_ = -1;
-    bool appliedFreezeRotation_ = false, appliedEnabled_ = false;
+    bool appliedFreezeRotation_ = false, appliedPinned_ = false, appliedEnabled_ = false;
     bool massDirty_ = true;
     // Pose last exchanged with the transform, as the transform reads it and as the body has
     // it (to notice moves made by game code, and moves made by the step).
