@@ -203,10 +203,10 @@ void ParticleSystem::Submit(DrawList& list, const Camera&) {
 }
 
 Bounds2D ParticleSystem::WorldBounds() const {
-    // While it plays, the system counts as seen where its object is, even with no particles.
+    // With no particles, the system counts as seen where its object is.
     LocalToWorld m = LocalToWorld::Of(transform());
     Bounds2D b;
-    Encapsulate(b, m({0, 0}));
+    if (particles_.empty()) Encapsulate(b, m({0, 0}));
     for (auto& p : particles_) {
         Vec2 c = simulationSpace == ParticleSpace::Local ? m(p.position) : p.position;
         Encapsulate(b, c - Vec2{p.size, p.size});
