@@ -1,0 +1,362 @@
+#include "platform/skeletal/SkeletonData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+using json = nlohmann::json;
+
+const RegionAttachment* SkinData::Find(int slot, const std::string& n) const {
+    auto s = attachments.find(slot);
+    if (s == attachments.end()) return nullptr;
+    auto a = s->second.find(n);
+    return a == s->second.end() ? nullptr : &a->second;
+}
+
+float Curve::Apply(float t) const {
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (kind == Stepped) return t >= 1 ? 1 : 0;
+    if (kind == Linear) return t;
+    // Cubic bezier from (0,0) to (1,1): find the parameter whose x is t, return its y.
+    auto bez = [](float p1, float p2, float u) {
+        float v = 1 - u;
+        return 3 * v * v * u * p1 + 3 * v * u * u * p2 + u * u * u;
+    };
+    float lo = 0, hi = 1, u = t;
+    for (int i = 0; i < 30; ++i) {
+        float x = bez(cx1, cx2, u);
+        if (std::fabs(x - t) < 1e-6f) break;
+        if (x < t) lo = u; else hi = u;
+        u = (lo + hi) / 2;
+    }
+    return bez(cy1, cy2, u);
+}
+
+int SkeletonData::FindBone(const std::string& n) const {
+    for (size_t i = 0; i < bones.size(); ++i)
+        if (bones[i].name == n) return static_cast<int>(i);
+    return -1;
+}
+int SkeletonData::FindSlot(const std::string& n) const {
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].name == n) return static_cast<int>(i);
+    return -1;
+}
+const SkinData* SkeletonData::FindSkin(const std::string& n) const {
+    for (auto& s : skins)
+        if (s.name == n) return &s;
+    return nullptr;
+}
+const AnimationData* SkeletonData::FindAnimation(const std::string& n) const {
+    for (auto& a : animations)
+        if (a.name == n) return &a;
+    return nullptr;
+}
+
+namespace {
+
+// A parse failure at a path inside the file.
+struct Bad {
+    std::string path, message;
+};
+
+std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "/" + key; }
+std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+float Num(const json& o, const char* key, float fallback, const std::string& path) {
+    auto it = o.find(key);
+    if (it == o.end()) return fallback;
+    if (!it->is_number()) throw Bad{Join(path, key), "expected a number"};
+    float v = it->get<float>();
+    if (!std::isfinite(v)) throw Bad{Join(path, key), "expected a finite number"};
+    return v;
+}
+std::string Str(const json& o, const char* key, const std::string& fallback, const std::string& path) {
+    auto it = o.find(key);
+    if (it == o.end() || it->is_null()) return fallback;
+    if (!it->is_string()) throw Bad{Join(path, key), "expected a string"};
+    return it->get<std::string>();
+}
+const json& Obj(const json& o, const std::string& path) {
+    if (!o.is_object()) throw Bad{path, "expected an object"};
+    return o;
+}
+const json& Arr(const json& o, const std::string& path) {
+    if (!o.is_array()) throw Bad{path, "expected a list"};
+    return o;
+}
+Color Col(const json& o, const char* key, Color fallback, const std::string& path) {
+    auto it = o.find(key);
+    if (it == o.end()) return fallback;
+    Color c;
+    if (!it->is_string() || !Color::FromHex(it->get<std::string>().c_str(), c))
+        throw Bad{Join(path, key), "expected a colour \"#rrggbb\" or \"#rrggbbaa\""};
+    return c;
+}
+Curve ReadCurve(const json& key, const std::string& path) {
+    Curve c;
+    auto it = key.find("curve");
+    if (it == key.end() || (it->is_string() && *it == "linear")) return c;
+    if (it->is_string() && *it == "stepped") {
+        c.kind = Curve::Stepped;
+        return c;
+    }
+    if (it->is_array() && it->size() == 4 && std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number(); })) {
+        c.kind = Curve::Bezier;
+        c.cx1 = (*it)[0].get<float>();
+        c.cy1 = (*it)[1].get<float>();
+        c.cx2 = std::clamp((*it)[2].get<float>(), 0.0f, 1.0f);
+        c.cx1 = std::clamp(c.cx1, 0.0f, 1.0f);
+        c.cy2 = (*it)[3].get<float>();
+        return c;
+    }
+    throw Bad{Join(path, "curve"), "expected \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2]"};
+}
+// Key times must not go backwards.
+float KeyTime(const json& key, float previous, const std::string& path) {
+    float t = Num(key, "time", 0, path);
+    if (t < 0) throw Bad{Join(path, "time"), "a key's time is never negative"};
+    if (t < previous) throw Bad{Join(path, "time"), "keys must be in time order"};
+    return t;
+}
+
+std::vector<FloatKey> FloatKeys(const json& list, const char* a, const char* b, float fallback, const std::string& path,
+                                float& duration) {
+    std::vector<FloatKey> keys;
+    Arr(list, path);
+    float prev = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string p = Index(path, i);
+        const json& k = Obj(list[i], p);
+        FloatKey f;
+        f.time = prev = KeyTime(k, prev, p);
+        f.a = Num(k, a, fallback, p);
+        f.b = b ? Num(k, b, fallback, p) : 0;
+        f.curve = ReadCurve(k, p);
+        duration = std::max(duration, f.time);
+        keys.push_back(f);
+    }
+    return keys;
+}
+
+void ParseSkeleton(const json& root, SkeletonData& d) {
+    Obj(root, "");
+    // Bones: parents first.
+    auto bones = root.find("bones");
+    if (bones == root.end()) throw Bad{"bones", "a skeleton needs at least one bone"};
+    Arr(*bones, "bones");
+    if (bones->empty()) throw Bad{"bones", "a skeleton needs at least one bone"};
+    for (size_t i = 0; i < bones->size(); ++i) {
+        std::string p = Index("bones", i);
+        const json& b = Obj((*bones)[i], p);
+        BoneData bd;
+        bd.name = Str(b, "name", "", p);
+        if (bd.name.empty()) throw Bad{Join(p, "name"), "a bone needs a name"};
+        if (d.FindBone(bd.name) >= 0) throw Bad{Join(p, "name"), "two bones named " + bd.name};
+        std::string parent = Str(b, "parent", "", p);
+        if (!parent.empty()) {
+            bd.parent = d.FindBone(parent);
+            if (bd.parent < 0) throw Bad{Join(p, "parent"), "no bone " + parent + " before this one"};
+        } else if (i > 0) {
+            throw Bad{Join(p, "parent"), "only the first bone has no parent"};
+        }
+        bd.x = Num(b, "x", 0, p);
+        bd.y = Num(b, "y", 0, p);
+        bd.rotation = Num(b, "rotation", 0, p);
+        bd.scaleX = Num(b, "scaleX", 1, p);
+        bd.scaleY = Num(b, "scaleY", 1, p);
+        bd.length = Num(b, "length", 0, p);
+        d.bones.push_back(bd);
+    }
+    if (auto slots = root.find("slots"); slots != root.end()) {
+        Arr(*slots, "slots");
+        for (size_t i = 0; i < slots->size(); ++i) {
+            std::string p = Index("slots", i);
+            const json& s = Obj((*slots)[i], p);
+            SlotData sd;
+            sd.name = Str(s, "name", "", p);
+            if (sd.name.empty()) throw Bad{Join(p, "name"), "a slot needs a name"};
+            if (d.FindSlot(sd.name) >= 0) throw Bad{Join(p, "name"), "two slots named " + sd.name};
+            std::string bone = Str(s, "bone", "", p);
+            sd.bone = d.FindBone(bone);
+            if (sd.bone < 0) throw Bad{Join(p, "bone"), "no bone named \"" + bone + "\""};
+            sd.attachment = Str(s, "attachment", "", p);
+            sd.color = Col(s, "color", Color::White(), p);
+            d.slots.push_back(sd);
+        }
+    }
+    if (auto skins = root.find("skins"); skins != root.end()) {
+        Obj(*skins, "skins");
+        for (auto& [skinName, skin] : skins->items()) {
+            std::string sp = Join("skins", skinName);
+            SkinData sk;
+            sk.name = skinName;
+            for (auto& [slotName, atts] : Obj(skin, sp).items()) {
+                std::string slp = Join(sp, slotName);
+                int slot = d.FindSlot(slotName);
+                if (slot < 0) throw Bad{slp, "no slot named \"" + slotName + "\""};
+                for (auto& [attName, a] : Obj(atts, slp).items()) {
+                    std::string ap = Join(slp, attName);
+                    Obj(a, ap);
+                    std::string type = Str(a, "type", "region", ap);
+                    if (type != "region") throw Bad{Join(ap, "type"), "only region attachments are supported"};
+                    RegionAttachment r;
+                    r.name = attName;
+                    r.sprite = Str(a, "sprite", attName, ap);
+                    r.x = Num(a, "x", 0, ap);
+                    r.y = Num(a, "y", 0, ap);
+                    r.rotation = Num(a, "rotation", 0, ap);
+                    r.scaleX = Num(a, "scaleX", 1, ap);
+                    r.scaleY = Num(a, "scaleY", 1, ap);
+                    r.width = Num(a, "width", 0, ap);
+                    r.height = Num(a, "height", 0, ap);
+                    r.color = Col(a, "color", Color::White(), ap);
+                    sk.attachments[slot][attName] = r;
+                }
+            }
+            if (skinName == "default") d.skins.insert(d.skins.begin(), std::move(sk));
+            else d.skins.push_back(std::move(sk));
+        }
+    }
+    if (auto events = root.find("events"); events != root.end()) {
+        Obj(*events, "events");
+        for (auto& [n, e] : events->items()) {
+            std::string p = Join("events", n);
+            Obj(e, p);
+            EventData ed;
+            ed.name = n;
+            ed.intValue = static_cast<int>(Num(e, "int", 0, p));
+            ed.floatValue = Num(e, "float", 0, p);
+            ed.stringValue = Str(e, "string", "", p);
+            d.events.push_back(ed);
+        }
+    }
+    if (auto anims = root.find("animations"); anims != root.end()) {
+        Obj(*anims, "animations");
+        for (auto& [animName, anim] : anims->items()) {
+            std::string ap = Join("animations", animName);
+            Obj(anim, ap);
+            AnimationData ad;
+            ad.name = animName;
+            if (auto bt = anim.find("bones"); bt != anim.end()) {
+                std::string bp = Join(ap, "bones");
+                for (auto& [boneName, tl] : Obj(*bt, bp).items()) {
+                    std::string tp = Join(bp, boneName);
+                    BoneTimelines t;
+                    t.bone = d.FindBone(boneName);
+                    if (t.bone < 0) throw Bad{tp, "no bone named \"" + boneName + "\""};
+                    for (auto& [kind, keys] : Obj(tl, tp).items()) {
+                        std::string kp = Join(tp, kind);
+                        if (kind == "rotate") t.rotate = FloatKeys(keys, "angle", nullptr, 0, kp, ad.duration);
+                        else if (kind == "translate") t.translate = FloatKeys(keys, "x", "y", 0, kp, ad.duration);
+                        else if (kind == "scale") t.scale = FloatKeys(keys, "x", "y", 1, kp, ad.duration);
+                        else throw Bad{kp, "bone timelines are rotate, translate and scale"};
+                    }
+                    ad.bones.push_back(std::move(t));
+                }
+            }
+            if (auto st = anim.find("slots"); st != anim.end()) {
+                std::string sp = Join(ap, "slots");
+                for (auto& [slotName, tl] : Obj(*st, sp).items()) {
+                    std::string tp = Join(sp, slotName);
+                    SlotTimelines t;
+                    t.slot = d.FindSlot(slotName);
+                    if (t.slot < 0) throw Bad{tp, "no slot named \"" + slotName + "\""};
+                    for (auto& [kind, keys] : Obj(tl, tp).items()) {
+                        std::string kp = Join(tp, kind);
+                        Arr(keys, kp);
+                        float prev = 0;
+                        for (size_t i = 0; i < keys.size(); ++i) {
+                            std::string p = Index(kp, i);
+                            const json& k = Obj(keys[i], p);
+                            float time = prev = KeyTime(k, prev, p);
+                            ad.duration = std::max(ad.duration, time);
+                            if (kind == "color") {
+                                if (!k.contains("color")) throw Bad{Join(p, "color"), "a colour key needs a colour"};
+                                t.color.push_back({time, Col(k, "color", Color::White(), p), ReadCurve(k, p)});
+                            } else if (kind == "attachment") {
+                                if (!k.contains("name")) throw Bad{Join(p, "name"), "an attachment key needs a name (null hides)"};
+                                t.attachment.push_back({time, Str(k, "name", "", p)});
+                            } else {
+                                throw Bad{kp, "slot timelines are color and attachment"};
+                            }
+                        }
+                    }
+                    ad.slots.push_back(std::move(t));
+                }
+            }
+            if (auto dt = anim.find("drawOrder"); dt != anim.end()) {
+                std::string dp = Join(ap, "drawOrder");
+                Arr(*dt, dp);
+                float prev = 0;
+                for (size_t i = 0; i < dt->size(); ++i) {
+                    std::string p = Index(dp, i);
+                    const json& k = Obj((*dt)[i], p);
+                    DrawOrderKey key;
+                    key.time = prev = KeyTime(k, prev, p);
+                    ad.duration = std::max(ad.duration, key.time);
+                    if (auto o = k.find("order"); o != k.end() && !o->is_null()) {
+                        Arr(*o, Join(p, "order"));
+                        for (size_t j = 0; j < o->size(); ++j) {
+                            std::string op = Index(Join(p, "order"), j);
+                            if (!(*o)[j].is_string()) throw Bad{op, "expected a slot name"};
+                            int s = d.FindSlot((*o)[j].get<std::string>());
+                            if (s < 0) throw Bad{op, "no slot named \"" + (*o)[j].get<std::string>() + "\""};
+                            key.order.push_back(s);
+                        }
+                        if (key.order.size() != d.slots.size())
+                            throw Bad{Join(p, "order"), "a draw order lists every slot once"};
+                    }
+                    ad.drawOrder.push_back(std::move(key));
+                }
+            }
+            if (auto et = anim.find("events"); et != anim.end()) {
+                std::string ep = Join(ap, "events");
+                Arr(*et, ep);
+                float prev = 0;
+                for (size_t i = 0; i < et->size(); ++i) {
+                    std::string p = Index(ep, i);
+                    const json& k = Obj((*et)[i], p);
+                    EventKey key;
+                    key.time = prev = KeyTime(k, prev, p);
+                    ad.duration = std::max(ad.duration, key.time);
+                    std::string n = Str(k, "name", "", p);
+                    auto e = std::find_if(d.events.begin(), d.events.end(), [&](const EventData& x) { return x.name == n; });
+                    if (e == d.events.end()) throw Bad{Join(p, "name"), "no event named \"" + n + "\" under events"};
+                    key.event = static_cast<int>(e - d.events.begin());
+                    key.intValue = static_cast<int>(Num(k, "int", static_cast<float>(e->intValue), p));
+                    key.floatValue = Num(k, "float", e->floatValue, p);
+                    key.stringValue = Str(k, "string", e->stringValue, p);
+                    ad.events.push_back(std::move(key));
+                }
+            }
+            // An explicit duration may hold the last pose longer than the last key.
+            ad.duration = std::max(ad.duration, Num(anim, "duration", 0, ap));
+            d.animations.push_back(std::move(ad));
+        }
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text, const std::string& label, std::string& error) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = label + ": not valid JSON at byte " + std::to_string(e.byte);
+        return nullptr;
+    }
+    auto d = std::make_shared<SkeletonData>();
+    try {
+        ParseSkeleton(root, *d);
+    } catch (const Bad& b) {
+        // The loader's boundary: a content error becomes a message naming file and path.
+        error = label + ": " + (b.path.empty() ? std::string("(top)") : b.path) + ": " + b.message;
+        return nullptr;
+    } catch (const json::exception& e) {
+        error = label + ": " + e.what();
+        return nullptr;
+    }
+    return d;
+}
