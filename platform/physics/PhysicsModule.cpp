@@ -339,6 +339,7 @@ void PhysicsModule::UpdateCollider(Collider2D& c) {
             c.staticBody_ = world_->CreateBody(&def);
         } else if (p != c.staticPosition_ || a != c.staticAngle_) {
             c.staticBody_->SetTransform(B(p), a);
+            WakeOverlapping(c);
         }
         c.staticPosition_ = p;
         c.staticAngle_ = a;
@@ -399,6 +400,28 @@ void PhysicsModule::UpdateCollider(Collider2D& c) {
         }
     }
     if (rb) rb->massDirty_ = true;
+    WakeOverlapping(c);
+}
+
+// Sleeping bodies do not look for new contacts: a shape that appears or moves over them
+// (an effector switched on, ice turning solid) wakes them.
+void PhysicsModule::WakeOverlapping(Collider2D& c) {
+    struct Query : b2QueryCallback {
+        b2Body* self;
+        bool ReportFixture(b2Fixture* f) override {
+            b2Body* b = f->GetBody();
+            if (b != self && b->GetType() != b2_staticBody && !b->IsAwake()) b->SetAwake(true);
+            return true;
+        }
+    } query;
+    for (b2Fixture* f : c.fixtures_) {
+        query.self = f->GetBody();
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), i);
+            world_->QueryAABB(&query, box);
+        }
+    }
 }
 
 void PhysicsModule::SyncTransforms() {

@@ -105,6 +105,7 @@ private:
     void UpdateCollider(Collider2D& c);
     void BuildFixtures(Collider2D& c, b2Body* body, Vec2 relPos, float relAngle, Vec2 scale);
     void DestroyFixtures(Collider2D& c);
+    void WakeOverlapping(Collider2D& c);
     void SyncBodyFromTransform(Rigidbody2D& rb);
     void WriteBodyToTransform(Rigidbody2D& rb);
     void ApplyEffectors();

@@ -45,7 +45,7 @@ public:
     void OnCollisionExit2D(Collision2D&) override { ++collisionExit; }
 };
 
-struct PhysicsFixture : ::testing::Test {
+struct PhysicsScene {
     Runtime rt;
     PhysicsModule& physics = rt.Module<PhysicsModule>();
 
@@ -77,3 +77,5 @@ struct PhysicsFixture : ::testing::Test {
     static Rigidbody2D& Body(GameObject* g) { return *g->GetComponent<Rigidbody2D>(); }
     static Vec2 Pos(GameObject* g) { return g->transform().position().xy(); }
 };
+
+struct PhysicsFixture : ::testing::Test, PhysicsScene {};
