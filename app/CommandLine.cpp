@@ -19,6 +19,7 @@ const char* CommandLine::Usage() {
            "  --audio-out FILE      write the sound mix to a WAV file (16-bit stereo, 48 kHz)\n"
            "  --screenshot T:FILE   PNG of the frame drawn at game time T (repeatable)\n"
            "  --dump T:FILE         JSON of the world at game time T (repeatable)\n"
+           "  --check-content       list every missing name and exit 1 if there is one\n"
            "  --help, --version\n";
 }
 
@@ -54,6 +55,7 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
         else if (a == "--draw") draw = true;
         else if (a == "--help" || a == "-h") help = true;
         else if (a == "--version") version = true;
+        else if (a == "--check-content") checkContent = true;
         else if (a == "--scene") { if (!value(scene)) return false; }
         else if (a == "--prefs") { if (!value(prefs)) return false; }
         else if (a == "--content") { if (!value(content)) return false; }

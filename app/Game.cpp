@@ -17,6 +17,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/RenderModule.h"
+#include "platform/scene/ContentChecker.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
@@ -64,6 +65,23 @@ int RunGame(const CommandLine& cl) {
     if (!cl.content.empty() && !std::filesystem::is_directory(cl.content, ec))
         return Fail("--content: " + cl.content + " is not a folder");
 
+    if (cl.checkContent) {
+        Content content(contentDir);
+        ContentChecker checker(content);
+        std::string error;
+        if (!checker.Run(error)) return Fail("--check-content: " + error);
+        for (auto& m : checker.missing()) std::printf("%s\n", m.ToString().c_str());
+        if (!checker.missing().empty()) {
+            std::printf("content check: %zu missing names in %s\n", checker.missing().size(), contentDir.c_str());
+            return 1;
+        }
+        std::printf("content check: every name is there (%zu clips, %zu templates, %zu scenes, %zu sprites, %zu skeletons)\n",
+                    checker.Known(AssetKind::Clip).size(), checker.Known(AssetKind::Template).size(),
+                    checker.Known(AssetKind::Scene).size(), checker.Known(AssetKind::Sprite).size(),
+                    checker.Known(AssetKind::Skeleton).size());
+        return 0;
+    }
+
     // Timed input.
     InputScript script;
     if (!cl.input.empty()) {
@@ -85,6 +103,7 @@ int RunGame(const CommandLine& cl) {
     settings.language = cl.language;
     settings.screenWidth = cl.width;
     settings.screenHeight = cl.height;
+    settings.forceDebugLog = !cl.log.empty();
     Runtime rt(settings);
 
     if (!cl.log.empty()) {

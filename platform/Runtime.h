@@ -45,6 +45,7 @@ struct RuntimeSettings {
     std::string contentDir;
     std::string language;  // "" asks the system
     int screenWidth = 1280, screenHeight = 720;
+    bool forceDebugLog = false;  // --log: the root logs even when its _Debug is off
 };
 
 class Runtime {
