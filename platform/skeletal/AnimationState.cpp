@@ -277,8 +277,24 @@ void AnimationState::Apply(Skeleton& s) {
         if (!t.current) continue;
         const TrackEntry& e = *t.current;
         if (e.mixingFrom && e.mixDuration > 0) {
+            // Both poses in full, then blended bone by bone, so a bone only the old animation
+            // moved also eases back.
+            std::vector<Bone> before = s.bones();
             ApplyEntry(*e.mixingFrom, s, 1, false);
-            ApplyEntry(e, s, std::min(1.0f, e.mixTime / e.mixDuration), true);
+            std::vector<Bone> from = s.bones();
+            s.bones() = before;
+            ApplyEntry(e, s, 1, true);
+            float a = std::min(1.0f, e.mixTime / e.mixDuration);
+            auto& bones = s.bones();
+            for (size_t i = 0; i < bones.size(); ++i) {
+                Bone& b = bones[i];
+                const Bone& f = from[i];
+                b.rotation = f.rotation + mathf::DeltaAngle(f.rotation, b.rotation) * a;
+                b.x = f.x + (b.x - f.x) * a;
+                b.y = f.y + (b.y - f.y) * a;
+                b.scaleX = f.scaleX + (b.scaleX - f.scaleX) * a;
+                b.scaleY = f.scaleY + (b.scaleY - f.scaleY) * a;
+            }
         } else {
             ApplyEntry(e, s, 1, true);
         }
