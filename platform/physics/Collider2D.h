@@ -82,6 +82,10 @@ private:
     float builtFriction_ = 0, builtBounciness_ = 0;
     // Collider space to body space (2x2 then translation), built with.
     float builtMap_[6] = {0, 0, 0, 0, 0, 0};
+    // The behaviours told about this collider's contacts, and the components (with their
+    // ids) they were found among, to know when to look again.
+    std::vector<std::pair<const Component*, uint64_t>> receiverKey_;
+    std::vector<Behaviour*> receivers_;
     // Pose of the static body as last taken from the transform.
     Vec2 staticPosition_;
     float staticAngle_ = 0;

@@ -618,15 +618,36 @@ void PhysicsModule::AddKinematicTriggerPairs(std::vector<Pair>& out) {
     }
 }
 
-bool PhysicsModule::HasReceivers(Collider2D& c) {
+// The behaviours of the collider's object and of its body's object, found once and looked
+// up again only when the components there change.
+const std::vector<Behaviour*>& PhysicsModule::Receivers(Collider2D& c) {
     GameObject* objects[2];
     int n = ReceiverObjects(c, objects);
-    for (int k = 0; k < n; ++k) {
-        GameObject* g = objects[k];
-        if (!g->activeInHierarchy() || g->destroyPending()) continue;
-        for (auto& comp : g->components())
-            if (dynamic_cast<Behaviour*>(comp.get()) && !IsPhysicsComponent(comp.get())) return true;
-    }
+    size_t k = 0;
+    bool same = true;
+    for (int i = 0; i < n && same; ++i)
+        for (auto& comp : objects[i]->components()) {
+            if (k >= c.receiverKey_.size() || c.receiverKey_[k].first != comp.get() ||
+                c.receiverKey_[k].second != comp->instanceId()) {
+                same = false;
+                break;
+            }
+            ++k;
+        }
+    if (same && k == c.receiverKey_.size()) return c.receivers_;
+    c.receiverKey_.clear();
+    c.receivers_.clear();
+    for (int i = 0; i < n; ++i)
+        for (auto& comp : objects[i]->components()) {
+            c.receiverKey_.emplace_back(comp.get(), comp->instanceId());
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !IsPhysicsComponent(b)) c.receivers_.push_back(b);
+        }
+    return c.receivers_;
+}
+
+bool PhysicsModule::HasReceivers(Collider2D& c) {
+    for (Behaviour* b : Receivers(c))
+        if (b->gameObject().activeInHierarchy() && !b->gameObject().destroyPending()) return true;
     return false;
 }
 
@@ -635,21 +656,23 @@ bool PhysicsModule::HasReceivers(Collider2D& c) {
 // the object is active and not being destroyed.
 void PhysicsModule::Deliver(Moment m, bool trigger, Collider2D& self, Collider2D& other, Vec2 relVel,
                             const std::vector<ContactPoint2D>& contacts) {
-    GameObject* objects[2];
-    int n = ReceiverObjects(self, objects);
-    std::vector<Ref<Behaviour>> receivers;
-    for (int k = 0; k < n; ++k) {
-        GameObject* g = objects[k];
-        if (!g->activeInHierarchy() || g->destroyPending()) continue;
-        for (auto& comp : g->components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !IsPhysicsComponent(b)) receivers.emplace_back(b);
+    const std::vector<Behaviour*>& found = Receivers(self);
+    if (found.empty()) return;
+    // Handlers may destroy anything, this list included.
+    Ref<Behaviour> receivers[8];
+    std::vector<Ref<Behaviour>> more;
+    size_t count = found.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i < 8)
+            receivers[i] = Ref<Behaviour>(found[i]);
+        else
+            more.emplace_back(found[i]);
     }
-    if (receivers.empty()) return;
     Ref<Collider2D> selfRef(self), otherRef(other);
     std::optional<Collision2D> collision;
     if (!trigger) collision.emplace(&other, &self, relVel, contacts);
-    for (auto& r : receivers) {
-        Behaviour* b = r.get();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = i < 8 ? receivers[i].get() : more[i - 8].get();
         if (!b || !selfRef || !otherRef) continue;
         if (!b->gameObject().activeInHierarchy() || b->gameObject().destroyPending()) continue;
         if (trigger) {
@@ -715,14 +738,14 @@ void PhysicsModule::DispatchContacts() {
         if (!a || !b) continue;
         // A collider switched off by an earlier handler has had its exits already.
         if (pm.moment != Moment::Exit && (!a->registered_ || !b->registered_)) continue;
-        std::vector<ContactPoint2D> toA = pm.contacts;
-        for (auto& cp : toA) cp.normal = -cp.normal;
-        Deliver(pm.moment, pm.trigger, *a, *b, pm.relativeVelocity, toA);
+        // Normals point towards the collider told: b first, then a.
+        Deliver(pm.moment, pm.trigger, *b, *a, -pm.relativeVelocity, pm.contacts);
         a = pm.a.get();
         b = pm.b.get();
         if (!a || !b) continue;
         if (pm.moment != Moment::Exit && (!a->registered_ || !b->registered_)) continue;
-        Deliver(pm.moment, pm.trigger, *b, *a, -pm.relativeVelocity, pm.contacts);
+        for (auto& cp : pm.contacts) cp.normal = -cp.normal;
+        Deliver(pm.moment, pm.trigger, *a, *b, pm.relativeVelocity, pm.contacts);
     }
 }
 

@@ -117,6 +117,7 @@ private:
     void Deliver(Moment m, bool trigger, Collider2D& self, Collider2D& other, Vec2 relVel,
                  const std::vector<ContactPoint2D>& contacts);
     static bool HasReceivers(Collider2D& c);
+    static const std::vector<Behaviour*>& Receivers(Collider2D& c);
     static bool IsAwake(const Collider2D& c);
     Rigidbody2D* ResolveBody(Collider2D& c) const;
     Vec2 RelativeVelocity(const Collider2D& a, const Collider2D& b) const;
