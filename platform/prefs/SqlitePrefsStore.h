@@ -2,7 +2,8 @@
 // The save store on disk: one SQLite file with a single table prefs(key TEXT PRIMARY KEY,
 // value NOT NULL), integers stored as INTEGER and strings as TEXT. Every write is its own
 // transaction and is on disk when the call returns. Nothing is cached in memory: every read
-// asks the file, so the store can never disagree with what a restart would find.
+// asks the file, so the store can never disagree with what a restart would find. One thread
+// at a time: its statements are prepared once and shared by every call.
 #include <memory>
 #include <string>
 #include <vector>

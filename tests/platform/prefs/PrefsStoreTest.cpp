@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
@@ -28,9 +29,12 @@ class TempFolder {
 public:
     TempFolder() {
         fs::path base = fs::path(TOYCLAW_BUILD_DIR) / "test-tmp";
-        fs::create_directories(base);
+        std::error_code ec;
+        fs::create_directories(base, ec);
         std::string pattern = (base / "prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
+        // Without a folder every path below would land in the working directory.
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder under " + base.string());
+        path = pattern;
     }
     ~TempFolder() {
         std::error_code ec;
