@@ -1,0 +1,124 @@
+#include "framework/App.h"
+
+#include "framework/AppStatics.h"
+#include "framework/MgrAudio.h"
+#include "framework/MgrBundle.h"
+#include "framework/MgrData.h"
+#include "framework/MgrLevel.h"
+#include "framework/MgrPrefab.h"
+#include "framework/MgrResource.h"
+#include "framework/MgrScene.h"
+#include "framework/MgrTool.h"
+#include "platform/Runtime.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/scene/SceneLoader.h"
+
+TOYCLAW_REGISTER(App);
+
+namespace {
+
+// A manager on the root or one of its active children, else a new child named after it.
+template <class T>
+T* FindOrCreateManager(const char* typeName, GameObject& parent) {
+    if (auto* t = parent.GetComponent<T>()) return t;
+    for (Transform* c : parent.transform().children())
+        if (c->gameObject().activeInHierarchy())
+            if (auto* t = c->gameObject().GetComponent<T>()) return t;
+    GameObject* go = parent.world().CreateObject(typeName, &parent.transform());
+    return go->AddComponent<T>();
+}
+
+}  // namespace
+
+AppStatics& App::Statics() { return Runtime::Current().Statics<AppStatics>(); }
+
+App* App::Instance() {
+    AppStatics& s = Statics();
+    if (App* root = s.root.get()) return root;
+    if (s.creatingRoot) return nullptr;  // the template has no App behaviour
+    Runtime& rt = Runtime::Current();
+    auto t = rt.loader().LoadTemplate("/App");
+    if (!t) {
+        rt.log().Error("App: the built-in template \"App\" is missing");
+        return nullptr;
+    }
+    s.creatingRoot = true;
+    GameObject* go = rt.Instantiate(*t);
+    s.creatingRoot = false;
+    if (!go) return nullptr;
+    go->SetName("App");
+    if (!s.root) s.root = go->GetComponent<App>();
+    return s.root.get();
+}
+
+bool App::EnsureRoot() { return Instance() != nullptr; }
+
+MgrData* App::Data() { EnsureRoot(); return Statics().data.get(); }
+MgrTool* App::Tool() { EnsureRoot(); return Statics().tool.get(); }
+MgrResource* App::Resource() { EnsureRoot(); return Statics().resource.get(); }
+MgrBundle* App::Bundle() { EnsureRoot(); return Statics().bundle.get(); }
+MgrAudio* App::Audio() { EnsureRoot(); return Statics().audio.get(); }
+MgrPrefab* App::Template() { EnsureRoot(); return Statics().prefab.get(); }
+MgrLevel* App::Level() { EnsureRoot(); return Statics().level.get(); }
+
+MgrScene* App::Scene() {
+    AppStatics& s = Statics();
+    if (MgrScene* current = s.scene.get()) return current;
+    GameObject* go = Runtime::Current().world().CreateObject("MgrScene");
+    MgrScene* scene = go->AddComponent<MgrScene>();
+    // Inside a creation batch its Awake comes later; register now so a second call finds it.
+    if (s.scene.get() != scene) RegisterScene(scene);
+    return scene;
+}
+
+void App::RegisterScene(MgrScene* controller) {
+    if (!controller) {
+        LogError("MgrScene Error!");
+        return;
+    }
+    EnsureRoot();
+    Statics().scene = controller;
+}
+
+bool App::FirstRun() { return Statics().firstRun; }
+
+AssetSource App::AssetType() {
+    App* root = Instance();
+    return root ? root->_AssetType : AssetSource::Resource;
+}
+
+void App::Log(const std::string& message) { Runtime::Current().log().Info(message); }
+void App::LogWarning(const std::string& message) { Runtime::Current().log().Warning(message); }
+void App::LogError(const std::string& message) { Runtime::Current().log().Error(message); }
+
+void App::Awake() {
+    AppStatics& s = Statics();
+    if (!s.root) s.root = this;
+    // A second App placed in a scene leaves the first one in charge.
+    if (s.root.get() != this) return;
+    Runtime& rt = runtime();
+    rt.world().DontDestroyOnLoad(&gameObject());
+    rt.log().SetEnabled(_Debug || rt.settings().forceDebugLog);
+
+    if (!_GestureInput.empty()) rt.Instantiate(_GestureInput.name);
+
+    GameObject& self = gameObject();
+    if (Transform* child = transform().Find("MgrData")) s.data = child->gameObject().GetComponent<MgrData>();
+    s.tool = FindOrCreateManager<MgrTool>("MgrTool", self);
+    s.resource = FindOrCreateManager<MgrResource>("MgrResource", self);
+    s.bundle = FindOrCreateManager<MgrBundle>("MgrBundle", self);
+    s.audio = FindOrCreateManager<MgrAudio>("MgrAudio", self);
+    s.prefab = FindOrCreateManager<MgrPrefab>("MgrPrefab", self);
+    s.level = FindOrCreateManager<MgrLevel>("MgrLevel", self);
+
+    if (rt.system().isMobile()) rt.clock().SetTargetFrameRate(60);
+
+    PrefsStore& prefs = rt.prefs();
+    if (!prefs.HasKey("FirstRun")) {
+        s.firstRun = true;
+        prefs.SetString("FirstRun", "false");
+    } else {
+        s.firstRun = false;
+    }
+    Log("RELEASE");
+}

@@ -1,0 +1,250 @@
+#include "framework/MgrAudio.h"
+
+#include "framework/App.h"
+#include "framework/AppStatics.h"
+#include "framework/MgrBundle.h"
+#include "framework/MgrPrefab.h"
+#include "framework/MgrTool.h"
+#include "platform/Runtime.h"
+#include "platform/audio/AudioModule.h"
+
+TOYCLAW_REGISTER(MgrAudio);
+
+namespace {
+const std::string kPrefix = "Audio:";
+
+void Missing(const std::string& name) { App::LogWarning("There is no this audio clip : " + name); }
+}  // namespace
+
+Transform* MgrAudio::AudioRoot() {
+    auto& s = Runtime::Current().Statics<AppStatics>();
+    if (!s.audioRoot) s.audioRoot = &Runtime::Current().world().CreateObject("Audio Root")->transform();
+    return s.audioRoot.get();
+}
+
+AudioSource* MgrAudio::Lookup(const Table& table, const std::string& name) {
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<AudioClip> MgrAudio::LoadClip(const std::string& name) {
+    if (name.empty()) return nullptr;
+    return runtime().Module<AudioModule>().LoadClip(name);
+}
+
+void MgrAudio::Configure(AudioSource& source, std::shared_ptr<AudioClip> clip, bool loop, float volume, float pitch) {
+    source.playOnAwake = false;
+    source.SetClip(std::move(clip));
+    source.loop = loop;
+    source.volume = volume;
+    source.pitch = pitch;
+    source.Play();
+}
+
+AudioSource* MgrAudio::KeyedPlay(Table& table, const std::string& name, bool loop, float volume, float pitch,
+                                 bool persistent) {
+    if (auto it = table.find(name); it != table.end()) {
+        // A destroyed source is forgotten and the play starts afresh.
+        if (AudioSource* s = it->second.get()) {
+            if (!s->isPlaying()) s->Play();
+            return s;
+        }
+        table.erase(it);
+    }
+    auto clip = LoadClip(name);
+    if (!clip) {
+        Missing(name);
+        return nullptr;
+    }
+    World& world = runtime().world();
+    GameObject* go = world.CreateObject(kPrefix + name, persistent ? nullptr : AudioRoot());
+    if (persistent) world.DontDestroyOnLoad(go);
+    auto* source = go->AddComponent<AudioSource>();
+    table[name] = source;
+    float length = clip->length();
+    Configure(*source, std::move(clip), loop, volume, pitch);
+    if (!loop) {
+        if (persistent) {
+            // Looks only in the scene and archive tables: the persistent entry stays for a replay.
+            ReleaseSound(name, length, false);
+        } else {
+            Ref<GameObject> object(go);
+            Ref<MgrAudio> self(this);
+            App::Tool()->DelayCall(length, [self, object, name] {
+                if (self && object) self->ReleaseSound(name, 0, false);
+            });
+        }
+    }
+    return source;
+}
+
+AudioSource* MgrAudio::PlaySound(const std::string& name, bool loop, float volume, float pitch) {
+    return KeyedPlay(scene_, name, loop, volume, pitch, false);
+}
+
+AudioSource* MgrAudio::PlayPersistent(const std::string& name, bool loop, float volume, float pitch) {
+    return KeyedPlay(persistent_, name, loop, volume, pitch, true);
+}
+
+AudioSource* MgrAudio::PlayOneShot(const std::string& name, float volume, float pitch) {
+    auto clip = LoadClip(name);
+    if (!clip) {
+        Missing(name);
+        return nullptr;
+    }
+    GameObject* go = runtime().world().CreateObject(kPrefix + name, AudioRoot());
+    auto* source = go->AddComponent<AudioSource>();
+    float length = clip->length();
+    Configure(*source, std::move(clip), false, volume, pitch);
+    runtime().world().Destroy(go, length);
+    return source;
+}
+
+AudioSource* MgrAudio::PlayRandom(const std::vector<std::string>& names, bool loop) {
+    if (names.empty()) return nullptr;
+    const std::string& name = names[static_cast<size_t>(runtime().random().Range(0, static_cast<int>(names.size())))];
+    return loop ? PlaySound(name, true, 1, 1) : PlayOneShot(name, 1, 1);
+}
+
+AudioSource* MgrAudio::PlaySoundOn(GameObject* object, const std::string& name, bool loop, float volume, float pitch) {
+    if (!object) return nullptr;
+    auto clip = LoadClip(name);
+    if (!clip) {
+        Missing(name);
+        return nullptr;
+    }
+    auto* source = object->GetComponent<AudioSource>();
+    if (!source) source = object->AddComponent<AudioSource>();
+    if (!Lookup(scene_, name)) scene_[name] = source;
+    float length = clip->length();
+    Configure(*source, std::move(clip), loop, volume, pitch);
+    if (!loop) ReleaseSound(name, length, false);
+    return source;
+}
+
+void MgrAudio::ReleaseSound(const std::string& name, float delay, bool persistent) {
+    Ref<MgrAudio> self(this);
+    App::Tool()->DelayCall(delay, [self, name, persistent] {
+        if (self) self->ReleaseNow(name, persistent);
+    });
+}
+
+void MgrAudio::ReleaseNow(const std::string& name, bool persistent) {
+    if (persistent) {
+        if (auto it = persistent_.find(name); it != persistent_.end()) {
+            DestroySound(it->second.get());
+            persistent_.erase(it);
+        }
+        return;
+    }
+    if (auto it = scene_.find(name); it != scene_.end()) {
+        DestroySound(it->second.get());
+        scene_.erase(it);
+    }
+    if (auto it = archived_.find(name); it != archived_.end()) {
+        DestroySound(it->second.get());
+        archived_.erase(it);
+        App::Template()->UnloadUnusedAssets();
+    }
+}
+
+void MgrAudio::DestroySound(AudioSource* source) {
+    if (!source) return;
+    // Our own sound objects go whole; on a caller's object only the source goes.
+    if (source->gameObject().name().rfind(kPrefix, 0) == 0) runtime().world().Destroy(&source->gameObject());
+    else runtime().world().Destroy(source);
+}
+
+void MgrAudio::PlayArchived(const std::string& name, SourceCallback callback, bool loop, float volume) {
+    if (loop) {
+        AudioSource* s = Lookup(archived_, name);
+        if (s && s->isPlaying()) return;
+    }
+    Ref<MgrAudio> self(this);
+    App::Bundle()->LoadClipFromArchive(
+        MgrBundle::ArchiveNameOf(name), name,
+        [self, name, callback, loop, volume](std::shared_ptr<AudioClip> clip) {
+            if (self) self->OnArchivedClip(name, std::move(clip), callback, loop, volume);
+        },
+        false);
+}
+
+void MgrAudio::OnArchivedClip(const std::string& name, std::shared_ptr<AudioClip> clip, SourceCallback callback,
+                              bool loop, float volume) {
+    AudioSource* source = nullptr;
+    if (auto it = archived_.find(name); it != archived_.end() && !it->second) archived_.erase(it);
+    if (auto it = archived_.find(name); it != archived_.end()) {
+        source = it->second.get();
+        if (!source->isPlaying()) source->Play();
+    } else {
+        if (!clip) {
+            Missing(name);
+            return;
+        }
+        GameObject* go = runtime().world().CreateObject(kPrefix + name, AudioRoot());
+        source = go->AddComponent<AudioSource>();
+        archived_[name] = source;
+        float length = clip->length();
+        Configure(*source, std::move(clip), loop, volume, source->pitch);
+        if (!loop) EndArchivedAfter(go, name, length);
+    }
+    if (callback) callback(source);
+}
+
+void MgrAudio::EndArchivedAfter(GameObject* object, const std::string& name, float seconds) {
+    Ref<GameObject> target(object);
+    Ref<MgrAudio> self(this);
+    App::Tool()->DelayCall(seconds, [self, target, name] {
+        if (!self || !target) return;
+        App::Template()->DestroyObject(target.get(), 0);
+        self->ReleaseSound(name, 0, false);
+    });
+}
+
+void MgrAudio::PlayArchivedOneShot(const std::string& name, SourceCallback callback, float volume) {
+    Ref<MgrAudio> self(this);
+    App::Bundle()->LoadClipFromArchive(
+        MgrBundle::ArchiveNameOf(name), name,
+        [self, name, callback, volume](std::shared_ptr<AudioClip> clip) {
+            if (!self) return;
+            if (!clip) {
+                Missing(name);
+                return;
+            }
+            GameObject* go = self->runtime().world().CreateObject(kPrefix + name, AudioRoot());
+            auto* source = go->AddComponent<AudioSource>();
+            float length = clip->length();
+            Configure(*source, std::move(clip), false, volume, source->pitch);
+            self->EndArchivedAfter(go, name, length);
+            if (callback) callback(source);
+        },
+        false);
+}
+
+void MgrAudio::PlayArchivedRandom(const std::vector<std::string>& names, SourceCallback callback) {
+    if (names.empty()) return;
+    const std::string& name = names[static_cast<size_t>(runtime().random().Range(0, static_cast<int>(names.size())))];
+    PlayArchived(name, std::move(callback), true, 1);
+}
+
+AudioSource* MgrAudio::PauseSound(const std::string& name) {
+    AudioSource* s = Lookup(scene_, name);
+    if (s) s->Pause();
+    return s;
+}
+
+void MgrAudio::StopSound(const std::string& name) {
+    for (Table* t : {&scene_, &persistent_, &archived_})
+        if (AudioSource* s = Lookup(*t, name)) s->Stop();
+}
+
+bool MgrAudio::IsSoundPlaying(const std::string& name) const {
+    for (const Table* t : {&scene_, &persistent_, &archived_})
+        if (auto it = t->find(name); it != t->end()) return it->second && it->second->isPlaying();
+    return false;
+}
+
+void MgrAudio::ClearSoundTables() {
+    scene_.clear();
+    archived_.clear();
+}

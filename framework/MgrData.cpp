@@ -1,0 +1,3 @@
+#include "framework/MgrData.h"
+
+TOYCLAW_REGISTER(MgrData);

@@ -1,0 +1,69 @@
+#pragma once
+// Scene changes: one timed sequence at a time that may fade to white, pass through the scene
+// "Loading", fetch the scene from its archive, clean up the old scene's sounds, timers,
+// archives and widgets, load the target and fade back in.
+#include <memory>
+#include <string>
+
+#include "framework/LoadMode.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/reflect/TypeRegistry.h"
+
+struct ArchiveDownload;
+struct SceneLoadOperation;
+
+class MgrLevel : public Behaviour {
+public:
+    static void Describe(Description<MgrLevel>& d) { d.Uses(AssetKind::Scene, "Loading"); }
+
+    static constexpr float kFadeWait = 0.3f;
+    static constexpr float kBusyAfterLoad = 0.3f;
+    static constexpr float kHoldProgress = 0.85f;
+
+    // False, doing nothing, while a change is in progress.
+    bool LoadScene(const std::string& sceneName, float delay, LoadMode mode);
+    bool busy() const { return busy_; }
+    const std::string& loadingSceneName() const { return sceneName_; }
+    const std::string& baseLocation() const { return base_; }
+    // How far the running change has come, 0..1, for the loading screen.
+    float progress() const;
+
+    // The exit dialog of the navigation (there is at most one): a change closes it.
+    static void RegisterExitDialog(GameObject* dialog);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    enum class Kind { Plain, Fade, Loading, Stream, StreamFade, LoadingStream, LoadingCache };
+    static Kind Choose(LoadMode mode, bool bundle, bool& finalFadeIn);
+
+    Sequence Plain(std::string name, float delay);
+    Sequence Fade(std::string name, float delay);
+    Sequence Loading(std::string name, float delay, bool finalFadeIn);
+    Sequence Stream(std::string name, float delay);
+    Sequence StreamFade(std::string name, float delay);
+    Sequence LoadingStream(std::string name, float delay);
+    Sequence LoadingCache(std::string name, float delay, bool finalFadeIn);
+
+    void Cleanup();
+    // The scene now: from its archive under Bundle (the built-in file when that fails).
+    void LoadNow(const std::string& name);
+    // An asynchronous load of the scene, from its archive under Bundle.
+    std::shared_ptr<SceneLoadOperation> StartLoad(const std::string& name, bool allowActivation = true);
+    std::shared_ptr<SceneLoadOperation> StartLoadFrom(const ArchiveDownload& download, const std::string& name,
+                                                      bool allowActivation);
+    Sequence WaitFor(std::shared_ptr<SceneLoadOperation> op);
+    std::shared_ptr<ArchiveDownload> StartDownload(const std::string& name);
+    void ReleaseDownload(const std::string& name);
+    void OnSceneLoaded(const std::string& name);
+
+    bool busy_ = false;
+    std::string sceneName_;
+    std::string base_;
+    std::shared_ptr<ArchiveDownload> download_;
+    std::shared_ptr<SceneLoadOperation> held_;  // the cached modes' target, activation held
+    std::shared_ptr<SceneLoadOperation> current_;
+    int listener_ = 0;
+};

@@ -1,0 +1,7 @@
+#include "framework/MgrScene.h"
+
+#include "framework/App.h"
+
+TOYCLAW_REGISTER(MgrScene);
+
+void MgrScene::Awake() { App::RegisterScene(this); }
