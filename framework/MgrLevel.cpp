@@ -80,13 +80,13 @@ bool MgrLevel::LoadScene(const std::string& sceneName, float delay, LoadMode mod
     sceneName_ = sceneName;
     bool finalFadeIn = true;
     switch (Choose(mode, App::AssetType() == AssetSource::Bundle, finalFadeIn)) {
-        case Kind::Plain: StartSequence(Plain(sceneName, delay)); break;
-        case Kind::Fade: StartSequence(Fade(sceneName, delay)); break;
-        case Kind::Loading: StartSequence(Loading(sceneName, delay, finalFadeIn)); break;
-        case Kind::Stream: StartSequence(Stream(sceneName, delay)); break;
-        case Kind::StreamFade: StartSequence(StreamFade(sceneName, delay)); break;
-        case Kind::LoadingStream: StartSequence(LoadingStream(sceneName, delay)); break;
-        case Kind::LoadingCache: StartSequence(LoadingCache(sceneName, delay, finalFadeIn)); break;
+        case Kind::Plain: change_ = StartSequence(Plain(sceneName, delay)); break;
+        case Kind::Fade: change_ = StartSequence(Fade(sceneName, delay)); break;
+        case Kind::Loading: change_ = StartSequence(Loading(sceneName, delay, finalFadeIn)); break;
+        case Kind::Stream: change_ = StartSequence(Stream(sceneName, delay)); break;
+        case Kind::StreamFade: change_ = StartSequence(StreamFade(sceneName, delay)); break;
+        case Kind::LoadingStream: change_ = StartSequence(LoadingStream(sceneName, delay)); break;
+        case Kind::LoadingCache: change_ = StartSequence(LoadingCache(sceneName, delay, finalFadeIn)); break;
     }
     return true;
 }

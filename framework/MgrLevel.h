@@ -23,6 +23,8 @@ public:
     // False, doing nothing, while a change is in progress.
     bool LoadScene(const std::string& sceneName, float delay, LoadMode mode);
     bool busy() const { return busy_; }
+    // The change's sequence is still running (busy may already be over in the loading modes).
+    bool changeRunning() const { return IsSequenceRunning(change_); }
     const std::string& loadingSceneName() const { return sceneName_; }
     const std::string& baseLocation() const { return base_; }
     // How far the running change has come, 0..1, for the loading screen.
@@ -66,4 +68,5 @@ private:
     std::shared_ptr<SceneLoadOperation> held_;  // the cached modes' target, activation held
     std::shared_ptr<SceneLoadOperation> current_;
     int listener_ = 0;
+    SequenceHandle change_;
 };
