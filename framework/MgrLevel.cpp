@@ -78,6 +78,8 @@ bool MgrLevel::LoadScene(const std::string& sceneName, float delay, LoadMode mod
         exit.reset();
     }
     sceneName_ = sceneName;
+    target_.reset();
+    download_.reset();
     bool finalFadeIn = true;
     switch (Choose(mode, App::AssetType() == AssetSource::Bundle, finalFadeIn)) {
         case Kind::Plain: change_ = StartSequence(Plain(sceneName, delay)); break;
@@ -92,11 +94,12 @@ bool MgrLevel::LoadScene(const std::string& sceneName, float delay, LoadMode mod
 }
 
 float MgrLevel::progress() const {
-    if (!busy_) return 0;
-    float p = 0;
-    if (download_) p = download_->isDone ? 0.3f : 0.1f;
-    if (auto op = held_ ? held_ : current_) p = std::max(p, 0.3f + 0.7f * op->progress);
-    return std::min(p, 1.f);
+    if (!changeRunning()) return 0;
+    // The archive's download is the first part when there is one, the target's load the rest.
+    float start = download_ ? (download_->isDone ? 0.3f : 0.1f) : 0.f;
+    if (!target_) return start;
+    float base = download_ ? 0.3f : 0.f;
+    return std::max(start, base + (1 - base) * target_->progress);
 }
 
 void MgrLevel::Cleanup() {
@@ -160,7 +163,7 @@ std::shared_ptr<SceneLoadOperation> MgrLevel::StartLoad(const std::string& name,
     }
     if (!op) op = loader.LoadAsync(name);
     op->allowSceneActivation = allowActivation;
-    current_ = op;
+    if (name == sceneName_) target_ = op;
     return op;
 }
 
@@ -171,14 +174,13 @@ std::shared_ptr<SceneLoadOperation> MgrLevel::StartLoadFrom(const ArchiveDownloa
     auto op = runtime().Module<AsyncSceneLoader>().LoadTextAsync(std::move(*text),
                                                                  ArchiveLabel(name) + ":" + name + ".json", name);
     op->allowSceneActivation = allowActivation;
-    current_ = op;
+    target_ = op;
     return op;
 }
 
 Sequence MgrLevel::WaitFor(std::shared_ptr<SceneLoadOperation> op) {
     if (!op) co_return;
     co_await Until([op] { return op->isDone; });
-    current_.reset();
 }
 
 Sequence MgrLevel::Plain(std::string name, float delay) {
@@ -282,7 +284,6 @@ Sequence MgrLevel::LoadingCache(std::string name, float delay, bool finalFadeIn)
         op->allowSceneActivation = true;
         co_await Seconds(kFadeWait);
         held_.reset();
-        current_.reset();
     }
     if (finalFadeIn) FadeScene::FadeIn();
     ReleaseDownload(name);

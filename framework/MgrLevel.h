@@ -66,7 +66,7 @@ private:
     std::string base_;
     std::shared_ptr<ArchiveDownload> download_;
     std::shared_ptr<SceneLoadOperation> held_;  // the cached modes' target, activation held
-    std::shared_ptr<SceneLoadOperation> current_;
+    std::shared_ptr<SceneLoadOperation> target_;  // the target's load, for the progress
     int listener_ = 0;
     SequenceHandle change_;
 };

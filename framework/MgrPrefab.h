@@ -14,7 +14,8 @@ class Template;
 
 class MgrPrefab : public Behaviour {
 public:
-    static void Describe(Description<MgrPrefab>& d) { d.Uses(AssetKind::Template, "Lock/NumLockView"); }
+    // The gate template is optional: without it ShowParentalGate does nothing.
+    static void Describe(Description<MgrPrefab>& d) {}
 
     using Created = std::function<void(GameObject*)>;
     // With a parent the copy's local position is set, without one its world position.
