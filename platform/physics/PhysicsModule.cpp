@@ -280,6 +280,7 @@ void PhysicsModule::WriteBodyToTransform(Rigidbody2D& rb) {
 
 void PhysicsModule::AddCollider(Collider2D& c) {
     if (c.registered_) return;
+    quietExits_ = false;  // the new scene is being made
     c.registered_ = true;
     c.needsBuild_ = true;
     colliders_.push_back(&c);
@@ -437,6 +438,7 @@ void PhysicsModule::SyncTransforms() {
 // ---- the step ----
 
 void PhysicsModule::OnPhysicsStep() {
+    quietExits_ = false;
     SyncTransforms();
     float dt = stepLength();
 
@@ -760,6 +762,7 @@ void PhysicsModule::ExitAllPairsOf(Collider2D& c) {
         }
     }
     pairs_.erase(keep, pairs_.end());
+    if (quietExits_) return;
     Ref<Collider2D> self(c);
     for (auto& [other, trigger] : others) {
         if (!self || !other) continue;

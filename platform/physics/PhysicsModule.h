@@ -67,6 +67,9 @@ public:
     size_t touchingPairCount() const { return pairs_.size(); }
 
     void OnPhysicsStep() override;
+    // The old scene's colliders go without exit moments: nobody is left to care.
+    void OnSceneUnloading() override { quietExits_ = true; }
+    void OnFrameEnd() override { quietExits_ = false; }
 
 private:
     friend class Rigidbody2D;
@@ -137,4 +140,5 @@ private:
     std::vector<Pair> scratch_;
     std::vector<Impact> impacts_;
     bool stepping_ = false;
+    bool quietExits_ = false;
 };
