@@ -28,6 +28,19 @@ T* FindOrCreateManager(const char* typeName, GameObject& parent) {
     return go->AddComponent<T>();
 }
 
+// A packaging fault: without its template the root is built here with the defaults and the
+// log left on, so the fault is seen and the game (or a test without content) goes on.
+GameObject* BareRoot(Runtime& rt) {
+    rt.log().Error("App: the built-in template \"App\" is missing; starting a bare root");
+    World& world = rt.world();
+    world.BeginCreation();
+    GameObject* go = world.CreateObject("App");
+    world.CreateObject("MgrData", &go->transform())->AddComponent<MgrData>();
+    go->AddComponent<App>()->_Debug = true;
+    world.EndCreation();
+    return go;
+}
+
 }  // namespace
 
 AppStatics& App::Statics() { return Runtime::Current().Statics<AppStatics>(); }
@@ -38,12 +51,8 @@ App* App::Instance() {
     if (s.creatingRoot) return nullptr;  // the template has no App behaviour
     Runtime& rt = Runtime::Current();
     auto t = rt.loader().LoadTemplate("/App");
-    if (!t) {
-        rt.log().Error("App: the built-in template \"App\" is missing");
-        return nullptr;
-    }
     s.creatingRoot = true;
-    GameObject* go = rt.Instantiate(*t);
+    GameObject* go = t ? rt.Instantiate(*t) : BareRoot(rt);
     s.creatingRoot = false;
     if (!go) return nullptr;
     go->SetName("App");

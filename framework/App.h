@@ -31,7 +31,7 @@ public:
         d.Field("_Debug", &App::_Debug);
     }
 
-    // The root, made first when there is none (null only when the template is missing).
+    // The root, made first when there is none (bare, with an error logged, without its template).
     static App* Instance();
     static bool EnsureRoot();
     static MgrData* Data();

@@ -141,4 +141,15 @@ TEST_F(FrameworkTest, AppPlacedInASceneDoesNotReplaceTheRoot) {
     EXPECT_EQ(CountNamed("MgrTool"), 1);
 }
 
+TEST_F(FrameworkTest, MissingAppTemplateLogsAndStartsABareRoot) {
+    std::filesystem::remove(dir / "Resources/App.json");
+    Start();
+    ASSERT_NE(App::Instance(), nullptr);
+    EXPECT_TRUE(Logged("error App: the built-in template \"App\" is missing"));
+    EXPECT_NE(App::Data(), nullptr);
+    EXPECT_NE(App::Level(), nullptr);
+    EXPECT_EQ(App::AssetType(), AssetSource::Resource);
+    EXPECT_EQ(CountNamed("App"), 1);
+}
+
 }  // namespace
