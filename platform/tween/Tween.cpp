@@ -16,6 +16,14 @@ inline float Mix(float a, float b, float f) { return a * (1 - f) + b * f; }
 inline Vec3 Mix(Vec3 a, Vec3 b, float f) { return {Mix(a.x, b.x, f), Mix(a.y, b.y, f), Mix(a.z, b.z, f)}; }
 inline Color Mix(Color a, Color b, float f) { return {Mix(a.r, b.r, f), Mix(a.g, b.g, f), Mix(a.b, b.b, f), Mix(a.a, b.a, f)}; }
 
+// Quat::Euler without the two identity turns of a flat (Z only) rotation, the usual case here;
+// the result is the same to the bit.
+inline Quat EulerRotation(Vec3 e) {
+    if (e.x != 0 || e.y != 0) return Quat::Euler(e);
+    float half = e.z * kDeg2Rad * 0.5f;
+    return {0, 0, std::sin(half), std::cos(half)};
+}
+
 class TransformCore : public TweenCore {
 public:
     explicit TransformCore(Transform& t) : target_(&t) { Link(&t, Ref<Object>(static_cast<Object*>(&t))); }
@@ -117,11 +125,11 @@ private:
     void Apply(float f, bool) override {
         Quat q;
         if (mode_ == RotateMode::LocalAxisAdd)
-            q = startRot_ * Quat::Euler(given_ * f);
+            q = startRot_ * EulerRotation(given_ * f);
         else if (mode_ == RotateMode::WorldAxisAdd)
-            q = Quat::Euler(given_ * f) * startRot_;
+            q = EulerRotation(given_ * f) * startRot_;
         else
-            q = Quat::Euler(Mix(startEuler_, endEuler_, f));
+            q = EulerRotation(Mix(startEuler_, endEuler_, f));
         if (local_)
             target_->SetLocalRotation(q);
         else
@@ -282,7 +290,7 @@ private:
         float pos = f * static_cast<float>(offsets_.size() - 1);
         size_t k = std::min(static_cast<size_t>(pos), offsets_.size() - 2);
         Vec3 off = Mix(offsets_[k], offsets_[k + 1], pos - static_cast<float>(k));
-        target_->SetLocalRotation(start_ * Quat::Euler(off));
+        target_->SetLocalRotation(start_ * EulerRotation(off));
     }
     Vec3 strength_;
     int vibrato_;
