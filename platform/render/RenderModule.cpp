@@ -1,6 +1,7 @@
 #include "platform/render/RenderModule.h"
 
 #include "platform/render/SdlRenderBackend.h"
+#include "platform/render/SoftwareRenderBackend.h"
 #include "platform/render/TextureStore.h"
 
 RenderModule::RenderModule(Runtime& rt) : rt_(rt), overlay_(Camera::MakeStandalone(rt)) {
@@ -126,7 +127,7 @@ void RenderModule::DrawTo(RenderBackend& backend, Camera* cam) {
 RenderBackend* RenderModule::Software() {
     int w = std::max(1, rt_.system().screenWidth()), h = std::max(1, rt_.system().screenHeight());
     if (!software_ || software_->width() != w || software_->height() != h)
-        software_ = SdlRenderBackend::MakeSoftware(rt_.Module<TextureStore>(), w, h);
+        software_ = std::make_unique<SoftwareRenderBackend>(rt_.Module<TextureStore>(), w, h);
     if (!software_) rt_.log().Error("Cannot make the software renderer");
     return software_.get();
 }

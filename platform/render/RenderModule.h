@@ -23,6 +23,9 @@ public:
     void AttachWindowRenderer(void* sdlRenderer);
     // Headless: draw every frame on the software backend (as the window would).
     void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    // Replaces the headless backend (our rasteriser by default), e.g. with SDL's software
+    // renderer to compare; it is used while its size matches the screen.
+    void SetHeadlessBackend(std::unique_ptr<RenderBackend> backend) { software_ = std::move(backend); }
     // This frame's picture is drawn on the software backend and written as a PNG at render.
     void CaptureThisFrame(const std::string& pngFile);
     // Files whose writing failed since the start (screenshots).

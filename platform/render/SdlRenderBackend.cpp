@@ -88,7 +88,17 @@ void* SdlRenderBackend::TextureFor(uint32_t id) {
     }
     if (it != s_->uploaded.end() && it->second.version == info->version) return it->second.texture;
     if (it != s_->uploaded.end()) SDL_DestroyTexture(it->second.texture);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(s_->renderer, static_cast<SDL_Surface*>(textures_.Surface(id)));
+    SDL_Surface* surface = static_cast<SDL_Surface*>(textures_.Surface(id));
+    SDL_Texture* t = nullptr;
+    if (s_->surface) {
+        // The software renderer blends fastest between pictures of its own pixel format.
+        if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, s_->surface->format->format, 0)) {
+            t = SDL_CreateTextureFromSurface(s_->renderer, same);
+            SDL_FreeSurface(same);
+        }
+    } else {
+        t = SDL_CreateTextureFromSurface(s_->renderer, surface);
+    }
     if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     s_->uploaded[id] = {t, info->version};
     return t;
@@ -102,6 +112,60 @@ void SdlRenderBackend::Draw(const std::vector<const DrawCommand*>& commands, con
             DrawOne(*c, view);
     }
 }
+
+namespace {
+
+// A single quad that is a (possibly turned or mirrored) rectangle of a picture in one colour
+// is copied instead of rasterised as triangles: SDL's software renderer blits rectangles
+// many times faster than it fills triangles.
+bool DrawAsCopy(SDL_Renderer* r, SDL_Texture* tex, const DrawCommand& c, const RenderView& view) {
+    if (c.vertices.size() != 4 || c.indices.size() != 6) return false;
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i)
+        if (c.indices[static_cast<size_t>(i)] != kQuad[i]) return false;
+    const Vertex* v = c.vertices.data();
+    for (int i = 1; i < 4; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    // uv corners as DrawList::Quad lays them: bottom-left, bottom-right, top-right, top-left.
+    if (v[0].uv.x != v[3].uv.x || v[1].uv.x != v[2].uv.x || v[0].uv.y != v[1].uv.y || v[2].uv.y != v[3].uv.y) return false;
+    Vec2 p0 = view.ToPixels(v[0].position), p1 = view.ToPixels(v[1].position), p2 = view.ToPixels(v[2].position),
+         p3 = view.ToPixels(v[3].position);
+    Vec2 e1 = p1 - p0, e2 = p3 - p0;
+    float w = e1.Length(), h = e2.Length();
+    if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
+    if (std::fabs(Vec2::Dot(e1, e2)) > 1e-3f * w * h) return false;  // sheared
+    if ((p2 - (p1 + e2)).Length() > 0.01f) return false;
+    float angle = std::atan2(e1.y, e1.x) * kRad2Deg;
+    int flip = SDL_FLIP_NONE;
+    if (e1.x * e2.y - e1.y * e2.x > 0) flip |= SDL_FLIP_VERTICAL;  // mirrored by a negative scale
+    if (!tex && (std::fabs(angle) > 1e-3f || flip)) return false;
+    Vec2 center = p0 + (e1 + e2) * 0.5f;
+    SDL_FRect dst{center.x - w / 2, center.y - h / 2, w, h};
+    const Color& col = v[0].color;
+    auto byte = [](float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+    if (!tex) {
+        SDL_SetRenderDrawColor(r, byte(col.r), byte(col.g), byte(col.b), byte(col.a));
+        SDL_RenderFillRectF(r, &dst);
+        return true;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    float u0 = v[0].uv.x, u1 = v[1].uv.x, vTop = v[3].uv.y, vBottom = v[0].uv.y;
+    if (u1 < u0) flip ^= SDL_FLIP_HORIZONTAL, std::swap(u0, u1);
+    if (vTop > vBottom) flip ^= SDL_FLIP_VERTICAL, std::swap(vTop, vBottom);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(vTop * th)), 0, 0};
+    src.w = static_cast<int>(std::lround(u1 * tw)) - src.x;
+    src.h = static_cast<int>(std::lround(vBottom * th)) - src.y;
+    if (src.w <= 0 || src.h <= 0) return false;
+    SDL_SetTextureColorMod(tex, byte(col.r), byte(col.g), byte(col.b));
+    SDL_SetTextureAlphaMod(tex, byte(col.a));
+    SDL_RenderCopyExF(r, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+}
+
+}  // namespace
 
 void SdlRenderBackend::DrawOne(const DrawCommand& c, const RenderView& view) {
     if (c.vertices.empty()) return;
@@ -117,6 +181,11 @@ void SdlRenderBackend::DrawOne(const DrawCommand& c, const RenderView& view) {
         SDL_Rect r{static_cast<int>(c.clip[0]), static_cast<int>(c.clip[1]), static_cast<int>(std::ceil(c.clip[2])),
                    static_cast<int>(std::ceil(c.clip[3]))};
         SDL_RenderSetClipRect(s_->renderer, &r);
+    }
+    if (DrawAsCopy(s_->renderer, tex, c, view)) {
+        ++drawCalls;
+        if (c.clip[2] > 0 && c.clip[3] > 0) SDL_RenderSetClipRect(s_->renderer, nullptr);
+        return;
     }
     auto& vs = s_->vertices;
     vs.resize(c.vertices.size());

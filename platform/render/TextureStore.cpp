@@ -97,6 +97,13 @@ void* TextureStore::Surface(TextureId id) const {
     return it == entries_.end() ? nullptr : it->second->surface;
 }
 
+const uint8_t* TextureStore::Pixels(TextureId id, int& pitch) const {
+    auto it = entries_.find(id);
+    if (it == entries_.end() || !it->second->surface) return nullptr;
+    pitch = it->second->surface->pitch;
+    return static_cast<const uint8_t*>(it->second->surface->pixels);
+}
+
 bool TextureStore::SavePng(const std::string& file, int width, int height, const uint8_t* rgba) {
     SDL_Surface* s = FromBytes(width, height, rgba);
     if (!s) return false;

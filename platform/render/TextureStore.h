@@ -32,6 +32,8 @@ public:
     const TextureInfo* Info(TextureId id) const;
     // The SDL_Surface* (RGBA32) behind a picture, for the backends.
     void* Surface(TextureId id) const;
+    // Its RGBA bytes (rows `pitch` bytes apart), or null.
+    const uint8_t* Pixels(TextureId id, int& pitch) const;
     size_t count() const { return entries_.size(); }
 
     // Writes RGBA bytes as a PNG; false when it cannot.
