@@ -53,8 +53,6 @@ void AsyncSceneLoader::Notify(const std::string& name) {
 }
 
 void AsyncSceneLoader::Activate(SceneLoadOperation& op) {
-    const std::string& before = rt_.world().activeScene();
-    (void)before;
     rt_.loader().LoadSceneText(*op.text, op.label, op.sceneName);
     op.progress = 1;
     op.isDone = true;
