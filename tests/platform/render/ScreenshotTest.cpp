@@ -202,6 +202,30 @@ TEST_F(ScreenshotTest, BlurSoftensAnEdgeBelowItOnly) {
     EXPECT_LT(PixelAt(third, w, 250 - 11, y).r, 40);
 }
 
+TEST_F(ScreenshotTest, TranslucentQuadsBlendEachPixelOnce) {
+    // The two triangles of a quad share a diagonal: a pixel on it must be blended once, or a
+    // translucent sprite shows a bright seam. Pixel-aligned and turned.
+    for (float angle : {0.0f, 30.0f, 45.0f}) {
+        auto* s = Object("Glass", {0, 0, 0})->AddComponent<SpriteRenderer>();
+        s->sprite = "white";
+        s->color = {1, 1, 1, 0.5f};
+        s->transform().SetLocalScale({8, 8, 1});  // 144 px
+        s->transform().SetLocalEulerAngles({0, 0, angle});
+        int w = 0, h = 0;
+        auto px = Draw(w, h);
+        Pixel ref = PixelAt(px, w, 160, 90);
+        int odd = 0;
+        for (int y = 70; y < 110; ++y)
+            for (int x = 140; x < 180; ++x) {
+                Pixel p = PixelAt(px, w, x, y);
+                if (std::abs(p.r - ref.r) > 1 || std::abs(p.g - ref.g) > 1) ++odd;
+            }
+        EXPECT_EQ(odd, 0) << "angle " << angle;
+        EXPECT_NEAR(ref.r, (255 + 26) / 2, 2);  // half white over the background
+        rt().world().DestroyImmediate(&s->gameObject());
+    }
+}
+
 TEST_F(ScreenshotTest, OverlayDrawsInItsOwnUnitsAboveTheWorld) {
     struct OverlayQuad : Renderer {
         void Submit(DrawList& list, const Camera&) override {
