@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <regex>
+#include <algorithm>
 
 #include "framework/SessionCounters.h"
 #include "platform/Runtime.h"
@@ -30,11 +30,26 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// Toy keys are a kind word, "-", a number, "-", a variant ("jewelry-6-3").
+bool IsToyKey(const std::string& key) {
+    static const char* kinds[] = {"machine", "monster", "letter", "vehicle", "food", "jewelry"};
+    for (const char* kind : kinds) {
+        std::string prefix = std::string(kind) + "-";
+        if (key.rfind(prefix, 0) != 0) continue;
+        std::string rest = key.substr(prefix.size());
+        size_t dash = rest.find('-');
+        auto digits = [](const std::string& s) {
+            return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        return dash != std::string::npos && digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
+    }
+    return false;
+}
+
 int CountOwnedToys(PrefsStore& prefs) {
-    static const std::regex toy("^(machine|monster|letter|vehicle|food|jewelry)-[0-9]+-[0-9]+$");
     int n = 0;
     for (auto& k : prefs.Keys())
-        if (std::regex_match(k, toy) && prefs.GetInt(k) > 0) ++n;
+        if (IsToyKey(k) && prefs.GetInt(k) > 0) ++n;
     return n;
 }
 
@@ -181,6 +196,7 @@ int RunGame(const CommandLine& cl) {
         render.AttachWindowRenderer(window.sdlRenderer());
         double last = Ticker::NowSeconds();
         double start = last;
+        bool muted = false;
         while (window.PumpEvents(rt) && !rt.system().quitRequested()) {
             double now = Ticker::NowSeconds();
             double dt = now - last;
@@ -196,6 +212,11 @@ int RunGame(const CommandLine& cl) {
             rt.Frame(dt);
             ++frames;
             outputs.After(rt);
+            // M mutes and unmutes the whole game (a parent's quick switch).
+            if (rt.input().GetKeyDown("M")) {
+                muted = !muted;
+                audio.SetMuted(muted);
+            }
             window.Present();
             if (cl.seconds && now - start >= *cl.seconds) break;
         }
