@@ -218,6 +218,11 @@ int RunGame(const CommandLine& cl) {
                 audio.SetMuted(muted);
             }
             window.Present();
+            // Vsync paces the window; a frame-rate target set by the game caps it further.
+            if (int target = rt.clock().targetFrameRate(); target > 0) {
+                double spent = Ticker::NowSeconds() - now;
+                if (spent < 1.0 / target) Ticker::SleepSeconds(1.0 / target - spent);
+            }
             if (cl.seconds && now - start >= *cl.seconds) break;
         }
     }
