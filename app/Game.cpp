@@ -218,8 +218,9 @@ int RunGame(const CommandLine& cl) {
                 audio.SetMuted(muted);
             }
             window.Present();
-            // Vsync paces the window; a frame-rate target set by the game caps it further.
-            if (int target = rt.clock().targetFrameRate(); target > 0) {
+            // Vsync paces the window; without it (a virtual display) and under a target the
+            // game sets, frames are paced here: 60 a second unless told otherwise.
+            if (int target = rt.clock().targetFrameRate() > 0 ? rt.clock().targetFrameRate() : 60; target > 0) {
                 double spent = Ticker::NowSeconds() - now;
                 if (spent < 1.0 / target) Ticker::SleepSeconds(1.0 / target - spent);
             }
