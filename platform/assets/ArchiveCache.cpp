@@ -16,7 +16,8 @@ std::shared_ptr<ArchiveDownload> ArchiveCache::Request(const std::string& locati
     if (!slot) {
         slot = std::make_shared<ArchiveDownload>();
         slot->location = location;
-        requested_.push_back(slot);
+        slot->requestFrame = rt_.clock().frameCount();
+        pending_.push_back(slot);
     }
     return slot;
 }
@@ -38,12 +39,9 @@ void ArchiveCache::Complete(ArchiveDownload& d) {
 }
 
 void ArchiveCache::OnInput() {
-    auto ready = std::move(ready_);
-    ready_.clear();
-    for (auto& d : ready) Complete(*d);
-}
-
-void ArchiveCache::OnFrameEnd() {
-    for (auto& d : requested_) ready_.push_back(std::move(d));
-    requested_.clear();
+    uint64_t frame = rt_.clock().frameCount();
+    // Requests of this frame wait for the next one, so two of them in a frame share one read.
+    for (auto& d : pending_)
+        if (d->requestFrame < frame) Complete(*d);
+    std::erase_if(pending_, [](auto& d) { return d->isDone; });
 }

@@ -28,7 +28,6 @@ public:
     static std::string PathOf(const std::string& location);
 
     void OnInput() override;
-    void OnFrameEnd() override;
 
 private:
     static std::string Key(const std::string& location, int version);
@@ -36,7 +35,6 @@ private:
 
     Runtime& rt_;
     std::unordered_map<std::string, std::shared_ptr<ArchiveDownload>> downloads_;
-    std::vector<std::shared_ptr<ArchiveDownload>> requested_;  // this frame
-    std::vector<std::shared_ptr<ArchiveDownload>> ready_;      // complete at the next frame's start
+    std::vector<std::shared_ptr<ArchiveDownload>> pending_;
     size_t reads_ = 0;
 };

@@ -24,8 +24,7 @@ std::shared_ptr<SceneLoadOperation> AsyncSceneLoader::LoadAsync(const std::strin
     auto op = std::make_shared<SceneLoadOperation>();
     op->sceneName = name;
     op->label = Content::ScenePath(name);
-    requested_.push_back(op);
-    return op;
+    return Queue(op);
 }
 
 std::shared_ptr<SceneLoadOperation> AsyncSceneLoader::LoadTextAsync(std::string text, const std::string& label,
@@ -34,7 +33,12 @@ std::shared_ptr<SceneLoadOperation> AsyncSceneLoader::LoadTextAsync(std::string 
     op->sceneName = name;
     op->label = label;
     op->text = std::move(text);
-    requested_.push_back(op);
+    return Queue(op);
+}
+
+std::shared_ptr<SceneLoadOperation> AsyncSceneLoader::Queue(std::shared_ptr<SceneLoadOperation> op) {
+    op->requestFrame = rt_.clock().frameCount();
+    running_.push_back(op);
     return op;
 }
 
@@ -67,8 +71,10 @@ void AsyncSceneLoader::Activate(SceneLoadOperation& op) {
 void AsyncSceneLoader::OnInput() {
     // Walk a copy: activating a scene runs its creation moments, which may start more loads.
     auto running = running_;
+    uint64_t frame = rt_.clock().frameCount();
     for (auto& op : running) {
-        if (op->isDone) continue;
+        // Nothing happens on the frame of the request itself.
+        if (op->isDone || op->requestFrame >= frame) continue;
         if (op->progress < 0.9f) {
             if (!op->text) op->text = rt_.content().ReadText(op->label);
             if (!op->text) {
@@ -85,7 +91,3 @@ void AsyncSceneLoader::OnInput() {
     std::erase_if(running_, [](auto& op) { return op->isDone; });
 }
 
-void AsyncSceneLoader::OnFrameEnd() {
-    for (auto& op : requested_) running_.push_back(std::move(op));
-    requested_.clear();
-}

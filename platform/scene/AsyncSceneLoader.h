@@ -27,14 +27,13 @@ public:
     void RemoveSceneLoadedListener(int id);
 
     void OnInput() override;
-    void OnFrameEnd() override;
 
 private:
     void Notify(const std::string& name);
     void Activate(SceneLoadOperation& op);
+    std::shared_ptr<SceneLoadOperation> Queue(std::shared_ptr<SceneLoadOperation> op);
 
     Runtime& rt_;
-    std::vector<std::shared_ptr<SceneLoadOperation>> requested_;  // this frame
     std::vector<std::shared_ptr<SceneLoadOperation>> running_;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 1;
