@@ -2,6 +2,7 @@
 // skeleton its scene and behaviours ask for by name, their loop flags, sizes and poses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -9,7 +10,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/skeletal/AnimationState.h"
 #include "platform/skeletal/Skeleton.h"
 #include "platform/skeletal/SkeletonData.h"
@@ -93,6 +96,27 @@ TEST(MachineContent, ClipsTheMachineNamesAreBakedWithTheirLoopFlags) {
     // The claw's rise takes 2 to 3 s; its sound is stopped at the top, so it must last the short rise.
     for (const char* name : {"catcher_up1", "catcher_up2", "catcher_up3"})
         EXPECT_GE(clips[name]["seconds"].get<double>(), 1.8) << name;
+}
+
+TEST(MachineContent, LoopsWrapWithoutAClick) {
+    // Played end to start, the step across the seam must look like any step inside the clip.
+    for (const char* name : {"catcher_down", "catcher_trans", "abm_vacuum", "amb_evening", "amb_clock",
+                             "amb_universe", "bgm_1", "bgm_2"}) {
+        std::string bytes = ReadText(ContentDir() + "Resources/Audios/" + name + ".ogg");
+        auto clip = AudioClip::FromOgg(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(clip) << name;
+        const auto& d = clip->data();
+        size_t ch = static_cast<size_t>(clip->channels()), frames = clip->samples();
+        ASSERT_GT(frames, 1000u) << name;
+        for (size_t c = 0; c < ch; ++c) {
+            std::vector<int> steps;
+            for (size_t i = 1; i < frames; ++i) steps.push_back(std::abs(d[i * ch + c] - d[(i - 1) * ch + c]));
+            std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 999 / 1000), steps.end());
+            int typical = steps[steps.size() * 999 / 1000];
+            int seam = std::abs(d[c] - d[(frames - 1) * ch + c]);
+            EXPECT_LE(seam, std::max(typical, 64)) << name << " channel " << c;
+        }
+    }
 }
 
 TEST(MachineContent, SpritesHaveTheirWorldSizes) {
