@@ -14,7 +14,8 @@ struct SceneLoadOperation;
 
 class MgrLevel : public Behaviour {
 public:
-    static void Describe(Description<MgrLevel>& d) { d.Uses(AssetKind::Scene, "Loading"); }
+    // Loads the scene "Loading" by name (content/scenes/Loading.json).
+    static void Describe(Description<MgrLevel>& d) {}
 
     static constexpr float kFadeWait = 0.3f;
     static constexpr float kBusyAfterLoad = 0.3f;
