@@ -6,7 +6,8 @@
 // The handle is weak: once the tween has finished or was killed, every call on it does
 // nothing and IsActive() is false. A tween whose object is destroyed ends silently. Tweens
 // start moving in the frame (or physics step) after the one they were made in, read their
-// start values when their delay has passed, and use the ease OutQuad unless told otherwise.
+// start values when their delay has passed, and use the ease OutQuad unless told otherwise
+// (shakes: Linear, their own turns give the rhythm).
 #include <cstdint>
 #include <functional>
 #include <memory>

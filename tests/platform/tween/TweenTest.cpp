@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenModule.h"
@@ -23,27 +24,34 @@ struct LoopCase {
 }  // namespace
 
 TEST_F(TweenTest, LoopBoundariesLandExactlyOnTheirValues) {
+    // 0.3 -> 0.7 are not binary fractions, and frames of 0.1 s do not add up to exactly 1 s.
+    const float a = 0.3f, b = 0.7f;
     const LoopCase cases[] = {
-        {"yoyo", LoopType::Yoyo, 2, 10, 0},
-        {"restart", LoopType::Restart, 2, 0, 10},  // a restart shows the new loop's start
-        {"incremental", LoopType::Incremental, 2, 10, 20},
+        {"yoyo", LoopType::Yoyo, 2, b, a},
+        {"restart", LoopType::Restart, 2, a, b},  // a restart shows the new loop's start
+        {"incremental", LoopType::Incremental, 2, b, b + (b - a)},
     };
     for (const LoopCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        tr.SetLocalPosition({0, 0, 0});
-        int completed = 0;
-        // OutQuad (the default) and OutBack: eased values must still end on the bit.
-        for (Ease ease : {Ease::OutQuad, Ease::OutBack}) {
-            tr.SetLocalPosition({0, 0, 0});
-            Tween t = Tween::LocalMoveX(tr, 10, 1).SetEase(ease).SetLoops(c.loops, c.type).OnComplete([&] { ++completed; });
-            Frames(4);
-            EXPECT_EQ(tr.localPosition().x, c.atOne);
-            EXPECT_TRUE(t.IsActive());
-            Frames(4);
-            EXPECT_EQ(tr.localPosition().x, c.atTwo);
-            EXPECT_FALSE(t.IsActive());
+        for (double dt : {0.25, 0.1}) {
+            // OutQuad (the default) and OutBack: eased values must still end on the bit.
+            for (Ease ease : {Ease::OutQuad, Ease::OutBack}) {
+                SCOPED_TRACE(std::string(c.name) + " dt=" + std::to_string(dt) + " " +
+                             EnumNames(ease)[static_cast<size_t>(ease)]);
+                tr.SetLocalPosition({a, 0, 0});
+                int completed = 0;
+                Tween t = Tween::LocalMoveX(tr, b, 1).SetEase(ease).SetLoops(c.loops, c.type).OnComplete([&] {
+                    ++completed;
+                });
+                int perSecond = static_cast<int>(std::lround(1 / dt));
+                Frames(perSecond, dt);
+                EXPECT_EQ(tr.localPosition().x, c.atOne);
+                EXPECT_TRUE(t.IsActive());
+                Frames(perSecond, dt);
+                EXPECT_EQ(tr.localPosition().x, c.atTwo);
+                EXPECT_FALSE(t.IsActive());
+                EXPECT_EQ(completed, 1);
+            }
         }
-        EXPECT_EQ(completed, 2);
     }
 }
 
@@ -266,8 +274,8 @@ TEST_F(TweenTest, PathsRunAtConstantSpeedFromWhereTheObjectStands) {
         rt.Frame(1.0 / 64);
         maxY = std::max(maxY, tr.localPosition().y);
         minY = std::min(minY, tr.localPosition().y);
-        if (i == 63) EXPECT_EQ(tr.localPosition(), pts.back());
     }
+    EXPECT_EQ(tr.localPosition(), pts.back());
     EXPECT_NEAR(maxY, 3, 0.3);
     EXPECT_NEAR(minY, -3, 0.3);
     Frames(4);
