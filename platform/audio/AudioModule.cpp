@@ -396,6 +396,10 @@ void AudioModule::FeedDevice(const float* samples, size_t frames) {
     SDL_QueueAudio(sdlDevice_, samples, static_cast<Uint32>(frames * bytesPerFrame));
 }
 
+size_t AudioModule::queuedDeviceFrames() const {
+    return sdlDevice_ ? SDL_GetQueuedAudioSize(sdlDevice_) / (sizeof(float) * kChannels) : 0;
+}
+
 void AudioModule::OnInput() {
     if (runtime_.input().GetKeyDown("M")) SetMuted(!muted_);
 }

@@ -76,6 +76,8 @@ public:
     uint64_t renderedFrames() const { return rendered_; }
     bool mixerOpen() const { return context_ != nullptr; }
     bool deviceOpen() const { return sdlDevice_ != 0; }
+    // Sample frames waiting in the device's queue (0 without a device).
+    size_t queuedDeviceFrames() const;
     int activeVoices() const;
 
     // Voices, for AudioSource: an owner's volume, pitch, loop and mute are read before each

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/platform/audio/AudioFixture.h"
 
 // A non-looping source plays for exactly length / pitch of rendered time: still playing on
@@ -290,4 +292,29 @@ TEST_F(AudioTest, StereoClipKeepsItsSides) {
     Frames(3);
     EXPECT_NEAR(left, 12000.f / 32767, 0.02f);
     EXPECT_LT(right, 0.001f);
+}
+
+TEST(AudioDevice, WindowModeQueuesAFewFramesAheadAndPausingEmptiesTheQueue) {
+    // SDL's dummy driver stands in for a sound card; it plays in real time on its own thread,
+    // so only bounds are checked: the lead never runs away, whatever the timing.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    RuntimeSettings settings;
+    settings.headless = false;
+    Runtime rt(settings);
+    AudioModule& audio = rt.Module<AudioModule>();
+    if (!audio.deviceOpen()) GTEST_SKIP() << "SDL has no dummy sound driver here";
+    auto* s = rt.world().CreateObject("Sound")->AddComponent<AudioSource>();
+    s->SetClip(ToneClip("tone", 1.0));
+    s->loop = true;
+    s->Play();
+    for (int i = 0; i < 120; ++i) {
+        rt.Frame(1.0 / 60);
+        ASSERT_GE(audio.queuedDeviceFrames(), 800u) << "frame " << i;
+        ASSERT_LE(audio.queuedDeviceFrames(), 7u * 800) << "frame " << i;
+    }
+    audio.SetPaused(true);
+    EXPECT_EQ(audio.queuedDeviceFrames(), 0u);
+    rt.Frame(1.0 / 60);
+    EXPECT_EQ(audio.queuedDeviceFrames(), 0u);
+    EXPECT_TRUE(s->isPlaying());
 }
