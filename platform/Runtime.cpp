@@ -47,7 +47,7 @@ void Runtime::Frame(double dt) {
     g_current = this;
     int steps = clock_.BeginFrame(dt);
     input_.BeginFrame();
-    for (auto& m : modules_) m->OnInput();
+    for (size_t k = 0; k < modules_.size(); ++k) modules_[k]->OnInput();
     for (int i = 0; i < steps; ++i) {
         clock_.BeginPhysicsStep();
         world_->RunStarts();
