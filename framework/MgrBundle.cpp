@@ -41,7 +41,8 @@ std::shared_ptr<Archive> MgrBundle::CachedArchive(const std::string& name) const
 Sequence MgrBundle::LoadArchive(std::string name) {
     if (HasArchive(name)) co_return;
     auto download = runtime().Module<ArchiveCache>().Request(LocationOf(name), 0);
-    co_await Until([download] { return download->isDone; });
+    // A frame loop, not Until: GCC 12 destroys a capturing predicate of co_await twice.
+    while (!download->isDone) co_await NextFrame();
     if (!download->archive) {
         App::LogError(download->error);
         co_return;
@@ -58,7 +59,8 @@ void MgrBundle::LoadAssetFromArchive(const std::string& archiveName, const std::
 Sequence MgrBundle::LoadAssetRoutine(std::string archiveName, std::string assetName, std::string extension,
                                      std::function<void(const std::string&)> callback, bool unloadAfter) {
     if (!HasArchive(archiveName)) {
-        co_await LoadArchive(archiveName);
+        Sequence load = LoadArchive(archiveName);  // named, for the same GCC 12 reason
+        co_await load;
         if (!HasArchive(archiveName)) co_return;  // the download failed and said why
     }
     auto bytes = LoadAssetNow(archiveName, assetName, extension);

@@ -178,11 +178,6 @@ std::shared_ptr<SceneLoadOperation> MgrLevel::StartLoadFrom(const ArchiveDownloa
     return op;
 }
 
-Sequence MgrLevel::WaitFor(std::shared_ptr<SceneLoadOperation> op) {
-    if (!op) co_return;
-    co_await Until([op] { return op->isDone; });
-}
-
 Sequence MgrLevel::Plain(std::string name, float delay) {
     co_await Seconds(delay);
     Cleanup();
@@ -194,7 +189,10 @@ Sequence MgrLevel::Fade(std::string name, float delay) {
     FadeScene::FadeOut();
     co_await Seconds(kFadeWait);
     Cleanup();
-    co_await WaitFor(StartLoad(name));
+    {
+        auto op = StartLoad(name);
+        while (op && !op->isDone) co_await NextFrame();
+    }
     FadeScene::FadeIn();
 }
 
@@ -203,12 +201,18 @@ Sequence MgrLevel::Loading(std::string name, float delay, bool finalFadeIn) {
     FadeScene::FadeOut();
     co_await Seconds(kFadeWait);
     Cleanup();
-    co_await WaitFor(StartLoad(kLoadingScene));
+    {
+        auto op = StartLoad(kLoadingScene);
+        while (op && !op->isDone) co_await NextFrame();
+    }
     FadeScene::FadeIn();
     co_await Seconds(1);
     FadeScene::FadeOut();
     co_await Seconds(kFadeWait);
-    co_await WaitFor(StartLoad(name));
+    {
+        auto op = StartLoad(name);
+        while (op && !op->isDone) co_await NextFrame();
+    }
     if (finalFadeIn) FadeScene::FadeIn();
     App::Template()->UnloadUnusedAssets();
 }
@@ -217,7 +221,7 @@ Sequence MgrLevel::Stream(std::string name, float delay) {
     auto download = StartDownload(name);
     co_await Seconds(delay);
     Cleanup();
-    co_await Until([download] { return download->isDone; });
+    while (!download->isDone) co_await NextFrame();
     if (!download->archive) {
         App::LogError(download->error);
         co_return;
@@ -233,12 +237,15 @@ Sequence MgrLevel::StreamFade(std::string name, float delay) {
     FadeScene::FadeOut();
     co_await Seconds(kFadeWait);
     Cleanup();
-    co_await Until([download] { return download->isDone; });
+    while (!download->isDone) co_await NextFrame();
     if (!download->archive) {
         App::LogError(download->error);
         co_return;
     }
-    co_await WaitFor(StartLoadFrom(*download, name, true));
+    {
+        auto op = StartLoadFrom(*download, name, true);
+        while (op && !op->isDone) co_await NextFrame();
+    }
     FadeScene::FadeIn();
     ReleaseDownload(name);
 }
@@ -249,15 +256,21 @@ Sequence MgrLevel::LoadingStream(std::string name, float delay) {
     FadeScene::FadeOut();
     co_await Seconds(kFadeWait);
     Cleanup();
-    co_await WaitFor(StartLoad(kLoadingScene));
+    {
+        auto op = StartLoad(kLoadingScene);
+        while (op && !op->isDone) co_await NextFrame();
+    }
     FadeScene::FadeIn();
-    co_await Until([download] { return download->isDone; });
+    while (!download->isDone) co_await NextFrame();
     if (!download->archive) {
         App::LogError(download->error);
         co_return;
     }
     FadeScene::FadeOut();
-    co_await WaitFor(StartLoadFrom(*download, name, true));
+    {
+        auto op = StartLoadFrom(*download, name, true);
+        while (op && !op->isDone) co_await NextFrame();
+    }
     FadeScene::FadeIn();
     ReleaseDownload(name);
 }
@@ -268,9 +281,12 @@ Sequence MgrLevel::LoadingCache(std::string name, float delay, bool finalFadeIn)
     FadeScene::FadeOut();
     co_await Seconds(kFadeWait);
     Cleanup();
-    co_await WaitFor(StartLoad(kLoadingScene));
+    {
+        auto op = StartLoad(kLoadingScene);
+        while (op && !op->isDone) co_await NextFrame();
+    }
     FadeScene::FadeIn();
-    co_await Until([download] { return download->isDone; });
+    while (!download->isDone) co_await NextFrame();
     if (!download->archive) {
         App::LogError(download->error);
         co_return;

@@ -39,6 +39,8 @@ public:
     void OnDisable() override;
 
 private:
+    // Waits in these sequences are frame loops on named values: GCC 12 destroys non-trivial
+    // temporaries of a co_await expression twice (a capturing Until, a shared_ptr argument).
     enum class Kind { Plain, Fade, Loading, Stream, StreamFade, LoadingStream, LoadingCache };
     static Kind Choose(LoadMode mode, bool bundle, bool& finalFadeIn);
 
@@ -57,7 +59,6 @@ private:
     std::shared_ptr<SceneLoadOperation> StartLoad(const std::string& name, bool allowActivation = true);
     std::shared_ptr<SceneLoadOperation> StartLoadFrom(const ArchiveDownload& download, const std::string& name,
                                                       bool allowActivation);
-    Sequence WaitFor(std::shared_ptr<SceneLoadOperation> op);
     std::shared_ptr<ArchiveDownload> StartDownload(const std::string& name);
     void ReleaseDownload(const std::string& name);
     void OnSceneLoaded(const std::string& name);
