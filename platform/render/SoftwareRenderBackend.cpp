@@ -35,6 +35,25 @@ struct Span {
 
 template <bool kTex, bool kFlat, bool kPlain, bool kAdd>
 void SpanLoop(Span& s, uint8_t* d, int n) {
+    if constexpr (!kTex && kFlat && !kAdd) {
+        // One colour over the span (interface panels, fades): the source's share is the same
+        // for every pixel.
+        if (s.a == 0) return;
+        if (s.a == 255) {
+            uint8_t c[4] = {static_cast<uint8_t>(s.r), static_cast<uint8_t>(s.g), static_cast<uint8_t>(s.b), 255};
+            for (int i = 0; i < n; ++i) std::memcpy(d + i * 4, c, 4);
+            return;
+        }
+        int ia = 255 - s.a, pr = s.r * s.a + 128, pg = s.g * s.a + 128, pb = s.b * s.a + 128;
+        for (int i = 0; i < n; ++i, d += 4) {
+            int r = pr + d[0] * ia, g = pg + d[1] * ia, b = pb + d[2] * ia;
+            d[0] = static_cast<uint8_t>((r + (r >> 8)) >> 8);
+            d[1] = static_cast<uint8_t>((g + (g >> 8)) >> 8);
+            d[2] = static_cast<uint8_t>((b + (b >> 8)) >> 8);
+            d[3] = static_cast<uint8_t>(s.a + Mul255(d[3], ia));
+        }
+        return;
+    }
     float u = s.u, v = s.v;
     float col[4] = {s.col[0], s.col[1], s.col[2], s.col[3]};
     for (int i = 0; i < n; ++i, d += 4) {
