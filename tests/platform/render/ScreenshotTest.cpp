@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/SdlRenderBackend.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "tests/platform/render/RenderFixture.h"
@@ -41,6 +42,55 @@ struct ScreenshotTest : ::testing::Test {
         go->transform().SetPosition(pos);
         return go;
     }
+    // Sprite, sliced panel, text, mesh, line and particles, a second into their life.
+    void BuildFixtureScene() {
+        auto* bg = Object("Panel", {0, 0, 1})->AddComponent<SpriteRenderer>();
+        bg->sprite = "panel";
+        bg->drawMode = SpriteDrawMode::Sliced;
+        bg->size = {16, 8};
+        bg->border = {4, 4, 4, 4};
+        bg->color = {0.6f, 0.8f, 1, 1};
+        bg->sortingOrder = -10;
+
+        auto* ball = Object("Ball", {-5, 1, 0})->AddComponent<SpriteRenderer>();
+        ball->sprite = "red";
+        ball->transform().SetLocalScale({2, 2, 1});
+        ball->transform().SetLocalEulerAngles({0, 0, 30});
+
+        auto* text = Object("Label", {0, 3.2f, 0})->AddComponent<TextMesh>();
+        text->text = "Toy Claw\n123";
+        text->fontSize = 1.2f;
+        text->anchor = TextAnchor::UpperCenter;
+        text->alignment = TextAlignment::Center;
+        text->color = {1, 0.9f, 0.2f, 1};
+        text->outlineWidth = 0.08f;
+        text->sortingOrder = 5;
+
+        auto* mesh = Object("Mesh", {4, -1, 0})->AddComponent<MeshRenderer>();
+        mesh->vertices = {{-1.5f, -1.5f, 0}, {1.5f, -1.5f, 0}, {0, 1.5f, 0}};
+        mesh->colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+        mesh->triangles = {0, 1, 2};
+
+        auto* line = Object("Line", {0, 0, 0})->AddComponent<LineRenderer>();
+        line->positions = {{-7, -3.5f, 0}, {-2, -2, 0}, {2, -3.5f, 0}};
+        line->startWidth = 0.1f;
+        line->endWidth = 0.5f;
+        line->startColor = Color::White();
+        line->endColor = {1, 0.4f, 0.8f, 1};
+
+        auto* ps = Object("Sparkles", {-1, -2, 0})->AddComponent<ParticleSystem>();
+        ps->sprite = "white";
+        ps->startSpeed = {2, 4};
+        ps->startSize = {0.2f, 0.5f};
+        ps->startLifetime = {1, 1.5f};
+        ps->startRotation = {0, 90};
+        ps->rateOverTime = 40;
+        ps->colorOverLifetime = {{1, 1, 0.5f, 1}, {1, 0.5f, 0, 0.2f}};
+        ps->sortingOrder = 3;
+
+        for (int i = 0; i < 30; ++i) rt().Frame(1.0 / 30);
+        EXPECT_GT(ps->particleCount(), 20);
+    }
     std::vector<uint8_t> Draw(int& w, int& h) {
         std::vector<uint8_t> px;
         EXPECT_TRUE(rt().Module<RenderModule>().RenderToPixels(px, w, h));
@@ -66,53 +116,7 @@ void Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, doubl
 }
 
 TEST_F(ScreenshotTest, FixtureSceneMatchesTheGoldenPicture) {
-    auto* bg = Object("Panel", {0, 0, 1})->AddComponent<SpriteRenderer>();
-    bg->sprite = "panel";
-    bg->drawMode = SpriteDrawMode::Sliced;
-    bg->size = {16, 8};
-    bg->border = {4, 4, 4, 4};
-    bg->color = {0.6f, 0.8f, 1, 1};
-    bg->sortingOrder = -10;
-
-    auto* ball = Object("Ball", {-5, 1, 0})->AddComponent<SpriteRenderer>();
-    ball->sprite = "red";
-    ball->transform().SetLocalScale({2, 2, 1});
-    ball->transform().SetLocalEulerAngles({0, 0, 30});
-
-    auto* text = Object("Label", {0, 3.2f, 0})->AddComponent<TextMesh>();
-    text->text = "Toy Claw\n123";
-    text->fontSize = 1.2f;
-    text->anchor = TextAnchor::UpperCenter;
-    text->alignment = TextAlignment::Center;
-    text->color = {1, 0.9f, 0.2f, 1};
-    text->outlineWidth = 0.08f;
-    text->sortingOrder = 5;
-
-    auto* mesh = Object("Mesh", {4, -1, 0})->AddComponent<MeshRenderer>();
-    mesh->vertices = {{-1.5f, -1.5f, 0}, {1.5f, -1.5f, 0}, {0, 1.5f, 0}};
-    mesh->colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
-    mesh->triangles = {0, 1, 2};
-
-    auto* line = Object("Line", {0, 0, 0})->AddComponent<LineRenderer>();
-    line->positions = {{-7, -3.5f, 0}, {-2, -2, 0}, {2, -3.5f, 0}};
-    line->startWidth = 0.1f;
-    line->endWidth = 0.5f;
-    line->startColor = Color::White();
-    line->endColor = {1, 0.4f, 0.8f, 1};
-
-    auto* ps = Object("Sparkles", {-1, -2, 0})->AddComponent<ParticleSystem>();
-    ps->sprite = "white";
-    ps->startSpeed = {2, 4};
-    ps->startSize = {0.2f, 0.5f};
-    ps->startLifetime = {1, 1.5f};
-    ps->startRotation = {0, 90};
-    ps->rateOverTime = 40;
-    ps->colorOverLifetime = {{1, 1, 0.5f, 1}, {1, 0.5f, 0, 0.2f}};
-    ps->sortingOrder = 3;
-
-    for (int i = 0; i < 30; ++i) rt().Frame(1.0 / 30);
-    ASSERT_GT(ps->particleCount(), 20);
-
+    BuildFixtureScene();
     int w = 0, h = 0;
     auto px = Draw(w, h);
     ASSERT_EQ(w, 320);
@@ -130,6 +134,21 @@ TEST_F(ScreenshotTest, FixtureSceneMatchesTheGoldenPicture) {
         TextureStore::SavePng(out, w, h, px.data());
         ADD_FAILURE() << "differs from the golden picture: mean " << mean << ", share off " << bad << "; drawn: " << out;
     }
+}
+
+TEST_F(ScreenshotTest, SdlRendererDrawsTheSameFrame) {
+    // The window's backend (here SDL's software renderer, which needs no display) against
+    // ours: sampling and edge coverage differ by a pixel here and there, nothing more.
+    BuildFixtureScene();
+    int w = 0, h = 0;
+    auto ours = Draw(w, h);
+    RenderModule& rm = rt().Module<RenderModule>();
+    rm.SetHeadlessBackend(SdlRenderBackend::MakeSoftware(rt().Module<TextureStore>(), w, h));
+    auto sdl = Draw(w, h);
+    double mean = 0, bad = 0;
+    Compare(ours, sdl, mean, bad, 48);
+    EXPECT_LT(mean, 3.0);
+    EXPECT_LT(bad, 0.05);  // edge pixels of the panel, the text and the turned square
 }
 
 TEST_F(ScreenshotTest, TextAlignsAndAnchorsItsBlock) {
