@@ -15,7 +15,8 @@ struct SceneLoadOperation;
 class MgrLevel : public Behaviour {
 public:
     // Loads the scene "Loading" by name (content/scenes/Loading.json).
-    static void Describe(Description<MgrLevel>& d) {}
+    // The scene the loading modes pass through must be in the content.
+    static void Describe(Description<MgrLevel>& d) { d.Uses(AssetKind::Scene, "Loading"); }
 
     static constexpr float kFadeWait = 0.3f;
     static constexpr float kBusyAfterLoad = 0.3f;

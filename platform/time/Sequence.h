@@ -5,6 +5,10 @@
 // Until(predicate); co_await another Sequence runs it as a step of this one.
 // Take parameters by value and do not write capturing coroutine lambdas: their captures
 // die at the first wait.
+// GCC 12 destroys the temporaries of a co_await expression twice: build a predicate that
+// captures anything with a destructor (a shared_ptr, a string) as a named local first,
+//   auto ready = [sp] { return sp->done; }; co_await Until(ready);
+// never as a temporary inside the co_await. Captures of `this` and plain values are safe.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

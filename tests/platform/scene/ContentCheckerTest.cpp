@@ -47,8 +47,14 @@ TEST(ContentCheckerTest, ListsEachMissingNameWithWhereItIsUsed) {
     ContentChecker checker(content);
     std::string error;
     ASSERT_TRUE(checker.Run(error)) << error;
+    // Every registered type's code names are checked too; keep the lines of this fixture.
     std::vector<std::string> lines;
-    for (auto& m : checker.missing()) lines.push_back(m.ToString());
+    for (auto& m : checker.missing()) {
+        std::string line = m.ToString();
+        if (line.find("Scenes/e_01.json") != std::string::npos || line.find("pliers.json") != std::string::npos ||
+            line.find("Jingle") != std::string::npos)
+            lines.push_back(line);
+    }
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "missing animation \"yawn\" (used by Scenes/e_01.json: Machine/Claw: Jingle.animation)",
