@@ -1,0 +1,143 @@
+#include "play/GameManage.h"
+
+#include "framework/App.h"
+#include "framework/SessionCounters.h"
+#include "platform/Runtime.h"
+
+TOYCLAW_REGISTER(GameManage);
+
+namespace {
+
+struct GameManageStatics {
+    Ref<GameManage> instance;
+};
+
+// The first component on the object whose described type (or a base) has the operation.
+Component* WithOperation(GameObject* object, const std::string& operation) {
+    if (!object) return nullptr;
+    for (auto& c : object->components()) {
+        const TypeInfo* info = TypeRegistry::Global().Find(typeid(*c));
+        if (info && info->FindOperation(operation)) return c.get();
+    }
+    return nullptr;
+}
+
+bool CallOn(Component* c, const std::string& operation, const Arg& arg = {}) {
+    if (!c) return false;
+    const OperationInfo* op = TypeRegistry::Global().Find(typeid(*c))->FindOperation(operation);
+    op->call(*c, arg);
+    return true;
+}
+
+// A described bool field of the component; `fallback` when it has none so named.
+bool ReadBool(Component* c, const std::string& field, bool fallback) {
+    if (!c) return fallback;
+    const TypeInfo* info = TypeRegistry::Global().Find(typeid(*c));
+    const FieldInfo* f = info ? info->FindField(field) : nullptr;
+    if (!f || f->type->kind != FieldKind::Bool) return fallback;
+    return *static_cast<bool*>(f->address(*c));
+}
+
+Component* FindTutorial() {
+    const TypeInfo* teach = TypeRegistry::Global().Find("Teach");
+    if (!teach) return nullptr;
+    for (GameObject* object : Runtime::Current().world().AllObjects()) {
+        if (!object->activeInHierarchy()) continue;
+        for (auto& c : object->components())
+            if (std::type_index(typeid(*c)) == teach->type) return c.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void GameManage::Describe(Description<GameManage>& d) {
+    d.Field("toyKind", &GameManage::toyKind);
+    d.Field("canPlay", &GameManage::canPlay);
+    d.Field("gameEnd", &GameManage::gameEnd);
+    d.Field("_awardPlane", &GameManage::_awardPlane);
+    d.Field("_finishPlane", &GameManage::_finishPlane);
+    d.Field("catchBallCount", &GameManage::catchBallCount);
+    d.Field("capsuleToyList", &GameManage::capsuleToyList);
+    d.Field("isAwardPlaneShown", &GameManage::isAwardPlaneShown);
+    d.Event("stirPoolEvent", &GameManage::stirPoolEvent);
+    d.Event("suctionGoldEvent", &GameManage::suctionGoldEvent);
+    d.Event("addCapsuleEvent", &GameManage::addCapsuleEvent);
+    d.Operation("SetCanPlay", &GameManage::SetCanPlay);
+    d.Operation("ShowAward", &GameManage::ShowAward);
+    d.Operation("ShowToyAward", &GameManage::ShowToyAward);
+    d.Operation("ShowFinish", &GameManage::ShowFinish);
+}
+
+GameManage* GameManage::Instance() {
+    Runtime* rt = Runtime::CurrentOrNull();
+    if (!rt) return nullptr;
+    auto& s = rt->Statics<GameManageStatics>();
+    if (!s.instance) s.instance = rt->world().FindObjectOfType<GameManage>();
+    return s.instance.get();
+}
+
+bool GameManage::PlayEnabled() {
+    GameManage* round = Instance();
+    return !round || round->CanPlay();
+}
+
+void GameManage::SetCanPlay(bool value) {
+    if (value) {
+        GameObject* panel = _awardPlane.get();
+        if (ReadBool(WithOperation(panel, "ShowAwardSequence"), "isPlaneShow", false)) return;
+    }
+    canPlay = value;
+}
+
+void GameManage::ShowAward(int awardType) {
+    if (isAwardPlaneShown) return;
+    StartSequence(CountCatch());
+    if (!CallOn(WithOperation(_awardPlane.get(), "ShowAwardSequence"), "ShowAwardSequence", Arg{awardType})) {
+        // Nothing would ever close a panel that is not there: later catches still count.
+        App::LogWarning("GameManage: no award panel in the scene, award " + std::to_string(awardType) + " not shown");
+        return;
+    }
+    isAwardPlaneShown = true;
+}
+
+void GameManage::ShowFinish() {
+    Component* panel = WithOperation(_finishPlane.get(), "Show");
+    const TypeInfo* info = panel ? TypeRegistry::Global().Find(typeid(*panel)) : nullptr;
+    const FieldInfo* toys = info ? info->FindField("capsuleToys") : nullptr;
+    if (!toys || toys->type->kind != FieldKind::Array) {
+        App::LogWarning("GameManage: no finish panel in the scene, " + std::to_string(capsuleToyList.size()) +
+                        " toys not shown");
+        return;
+    }
+    void* array = toys->address(*panel);
+    toys->type->arrayResize(array, capsuleToyList.size());
+    for (size_t i = 0; i < capsuleToyList.size(); ++i) {
+        if (toys->type->element->bindRef) toys->type->element->bindRef(toys->type->arrayAt(array, i), capsuleToyList[i].get());
+    }
+    CallOn(panel, "Show");
+}
+
+Sequence GameManage::CountCatch() {
+    ++catchBallCount;
+    ++runtime().Statics<SessionCounters>().catches;
+    if (catchBallCount >= kCatchLimit) gameEnd = true;
+    co_await Seconds(2.3);
+    // The count at the end of the wait is the one tested, even if another catch changed it.
+    switch (catchBallCount) {
+        case 6: stirPoolEvent.Invoke(); break;
+        case 9: suctionGoldEvent.Invoke(); break;
+        case 12:
+        case 20: addCapsuleEvent.Invoke(); break;
+        default: break;
+    }
+}
+
+bool GameManage::TutorialFirstPlay() { return ReadBool(FindTutorial(), "isFirstPlay", false); }
+
+bool GameManage::TutorialSlideDone() { return ReadBool(FindTutorial(), "isSlide", true); }
+
+void GameManage::TellTutorial(const std::string& operation) {
+    Component* teach = FindTutorial();
+    if (teach && TypeRegistry::Global().Find(typeid(*teach))->FindOperation(operation)) CallOn(teach, operation);
+}

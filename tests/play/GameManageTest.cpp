@@ -1,0 +1,185 @@
+// The round controller: one count and one panel per award, the play flag held while the
+// award panel shows, the milestone events 2.3 s after their catches, the catch limit and the
+// hand-over to the finish panel, and scenes without the panels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/SessionCounters.h"
+#include "platform/Runtime.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "play/GameManage.h"
+
+// Stand-ins for the award and finish panels, with the fields and operations the round
+// controller reaches them by.
+class AwardPanelDouble : public Behaviour {
+public:
+    bool isPlaneShow = false;
+    std::vector<int> shown;
+    static void Describe(Description<AwardPanelDouble>& d) {
+        d.Field("isPlaneShow", &AwardPanelDouble::isPlaneShow);
+        d.Operation("ShowAwardSequence", &AwardPanelDouble::ShowAwardSequence);
+    }
+    void ShowAwardSequence(int awardType) {
+        shown.push_back(awardType);
+        isPlaneShow = true;
+    }
+};
+TOYCLAW_REGISTER(AwardPanelDouble);
+
+class FinishPanelDouble : public Behaviour {
+public:
+    std::vector<Ref<GameObject>> capsuleToys;
+    int shows = 0;
+    static void Describe(Description<FinishPanelDouble>& d) {
+        d.Field("capsuleToys", &FinishPanelDouble::capsuleToys);
+        d.Operation("Show", &FinishPanelDouble::Show);
+    }
+    void Show() { ++shows; }
+};
+TOYCLAW_REGISTER(FinishPanelDouble);
+
+namespace {
+
+class GameManageTest : public ::testing::Test {
+protected:
+    Runtime rt;
+    GameManage* round = nullptr;
+    AwardPanelDouble* award = nullptr;
+    FinishPanelDouble* finish = nullptr;
+    std::vector<std::string> logs;
+    std::vector<std::pair<std::string, int>> raised;  // event, count when raised
+
+    void SetUp() override {
+        rt.log().AddSink([this](double, LogLevel, const std::string& text) { logs.push_back(text); });
+        round = rt.world().CreateObject("GameManage")->AddComponent<GameManage>();
+        round->stirPoolEvent.AddListener([this] { raised.emplace_back("stirPool", round->catchBallCount); });
+        round->suctionGoldEvent.AddListener([this] { raised.emplace_back("suctionGold", round->catchBallCount); });
+        round->addCapsuleEvent.AddListener([this] { raised.emplace_back("addCapsule", round->catchBallCount); });
+    }
+    void WithPanels() {
+        award = rt.world().CreateObject("AwardPlane")->AddComponent<AwardPanelDouble>();
+        finish = rt.world().CreateObject("FinishPlane")->AddComponent<FinishPanelDouble>();
+        round->_awardPlane = &award->gameObject();
+        round->_finishPlane = &finish->gameObject();
+    }
+    // What the award panel does on its close.
+    void CloseAward() {
+        award->isPlaneShow = false;
+        round->isAwardPlaneShown = false;
+    }
+    bool Logged(const std::string& part) const {
+        for (auto& l : logs)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(GameManageTest, InstanceFindsTheSceneControllerAndForgetsADestroyedOne) {
+    EXPECT_EQ(GameManage::Instance(), round);
+    rt.world().DestroyImmediate(&round->gameObject());
+    EXPECT_EQ(GameManage::Instance(), nullptr);
+    auto* next = rt.world().CreateObject("Next")->AddComponent<GameManage>();
+    EXPECT_EQ(GameManage::Instance(), next);
+}
+
+TEST_F(GameManageTest, ASecondAwardWhileThePanelIsOpenIsIgnored) {
+    WithPanels();
+    round->ShowAward(1);
+    round->ShowAward(0);
+    rt.Advance(0.1);
+    EXPECT_EQ(round->catchBallCount, 1);
+    EXPECT_EQ(award->shown, std::vector<int>{1});
+    EXPECT_TRUE(round->isAwardPlaneShown);
+    EXPECT_EQ(rt.Statics<SessionCounters>().catches, 1);
+
+    CloseAward();
+    round->ShowToyAward();
+    EXPECT_EQ(round->catchBallCount, 2);
+    EXPECT_EQ(award->shown, (std::vector<int>{1, 1}));
+}
+
+TEST_F(GameManageTest, PlayCannotBeEnabledWhileTheAwardPanelShows) {
+    WithPanels();
+    round->ShowAward(0);
+    round->SetCanPlay(false);
+    EXPECT_FALSE(round->CanPlay());
+    EXPECT_FALSE(GameManage::PlayEnabled());
+    round->SetCanPlay(true);
+    EXPECT_FALSE(round->CanPlay()) << "refused while the panel shows";
+    award->isPlaneShow = false;
+    round->SetCanPlay(true);
+    EXPECT_TRUE(round->CanPlay());
+    round->SetCanPlay(false);
+    EXPECT_FALSE(round->CanPlay());
+}
+
+TEST_F(GameManageTest, MilestonesAreRaised2Point3SecondsAfterThe6th9th12thAnd20thCatch) {
+    WithPanels();
+    for (int catchNo = 1; catchNo <= 21; ++catchNo) {
+        round->ShowAward(catchNo % 2);
+        CloseAward();
+        rt.Advance(2.25);
+        if (catchNo == 6) EXPECT_TRUE(raised.empty()) << "not before 2.3 s";
+        rt.Advance(0.25);
+    }
+    using R = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(raised, (R{{"stirPool", 6}, {"suctionGold", 9}, {"addCapsule", 12}, {"addCapsule", 20}}));
+    EXPECT_FALSE(round->gameEnd);
+}
+
+TEST_F(GameManageTest, TheCountAtTheEndOfTheWaitIsTheOneTested) {
+    // The 6th and 7th catches 1 s apart: when the 6th's wait ends the count is already 7.
+    WithPanels();
+    round->catchBallCount = 5;
+    round->ShowAward(0);
+    CloseAward();
+    rt.Advance(1);
+    round->ShowAward(0);
+    CloseAward();
+    rt.Advance(4);
+    EXPECT_TRUE(raised.empty());
+    EXPECT_EQ(round->catchBallCount, 7);
+}
+
+TEST_F(GameManageTest, The30thCatchEndsTheVisitAndTheFinishPanelGetsTheToys) {
+    WithPanels();
+    round->catchBallCount = 28;
+    round->ShowAward(1);
+    EXPECT_FALSE(round->gameEnd);
+    CloseAward();
+    round->ShowAward(1);
+    EXPECT_TRUE(round->gameEnd);
+    rt.Advance(3);
+    EXPECT_TRUE(raised.empty());
+
+    GameObject* a = rt.world().CreateObject("machine-1-2");
+    GameObject* b = rt.world().CreateObject("machine-7-1");
+    round->capsuleToyList = {a, b};
+    round->ShowFinish();
+    EXPECT_EQ(finish->shows, 1);
+    ASSERT_EQ(finish->capsuleToys.size(), 2u);
+    EXPECT_EQ(finish->capsuleToys[0].get(), a);
+    EXPECT_EQ(finish->capsuleToys[1].get(), b);
+}
+
+TEST_F(GameManageTest, WithoutPanelsEveryCatchCountsAndTheMissingPanelsAreLogged) {
+    round->ShowAward(1);
+    round->ShowAward(0);
+    EXPECT_EQ(round->catchBallCount, 2);
+    EXPECT_FALSE(round->isAwardPlaneShown);
+    EXPECT_TRUE(Logged("no award panel"));
+    round->SetCanPlay(true);
+    EXPECT_TRUE(round->CanPlay());
+    round->ShowFinish();
+    EXPECT_TRUE(Logged("no finish panel"));
+}
+
+TEST_F(GameManageTest, WithoutATutorialThereIsNoFirstPlay) {
+    EXPECT_FALSE(GameManage::TutorialFirstPlay());
+    EXPECT_TRUE(GameManage::TutorialSlideDone());
+    GameManage::TellTutorial("OnMovedLeft");  // nothing to tell, nothing happens
+}
