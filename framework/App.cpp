@@ -109,7 +109,9 @@ void App::Awake() {
     rt.world().DontDestroyOnLoad(&gameObject());
     rt.log().SetEnabled(_Debug || rt.settings().forceDebugLog);
 
-    if (!_GestureInput.empty()) rt.Instantiate(_GestureInput.name);
+    // The gesture input object serves every scene, like the root itself.
+    if (!_GestureInput.empty())
+        if (GameObject* input = rt.Instantiate(_GestureInput.name)) rt.world().DontDestroyOnLoad(input);
 
     GameObject& self = gameObject();
     if (Transform* child = transform().Find("MgrData")) s.data = child->gameObject().GetComponent<MgrData>();

@@ -18,8 +18,10 @@ bool OnPath(const char* tool) {
 TEST(WindowSmokeTest, OpensPresentsFramesAndClosesUnderXvfb) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (tools/bootstrap installs xvfb and xauth)";
     auto prefs = std::filesystem::temp_directory_path() / ("toyclaw-window-" + std::to_string(::getpid()) + ".db");
-    // The window mode reads its own display, not the tests' dummy video driver.
-    std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+    // The window mode reads its own display, not the tests' dummy video driver. The display
+    // libraries (dbus, drivers loaded at run time) keep allocations to the end, which the
+    // leak checker of a sanitizer build would report as ours; headless runs check our leaks.
+    std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
                       std::string(TOYCLAW_BUILD_DIR) + "/toyclaw --seconds 1.5 --prefs " + prefs.string() + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
