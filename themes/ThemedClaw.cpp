@@ -1,0 +1,49 @@
+#include "themes/ThemedClaw.h"
+
+#include "framework/App.h"
+#include "framework/MgrAudio.h"
+#include "platform/skeletal/SkeletonAnimation.h"
+#include "play/CapsuleBall.h"
+#include "play/ClawHook.h"
+
+TOYCLAW_REGISTER(ThemedClaw);
+
+void ThemedClaw::Describe(Description<ThemedClaw>& d) {
+    d.Field("_clawHook", &ThemedClaw::_clawHook);
+    d.Field("clawAnim", &ThemedClaw::clawAnim);
+    d.Field("holdPosition", &ThemedClaw::holdPosition);
+    d.Field("caughtBall", &ThemedClaw::caughtBall);
+    d.Operation("ClawIdle", &ThemedClaw::ClawIdle);
+    d.Operation("OtherClawIdle", &ThemedClaw::OtherClawIdle);
+    d.Operation("ClawDownward", &ThemedClaw::ClawDownward);
+    d.Operation("ClawCatch", &ThemedClaw::ClawCatch);
+    d.Operation("ClawUpward", &ThemedClaw::ClawUpward);
+}
+
+void ThemedClaw::Play(const std::string& animation, bool loop) {
+    if (clawAnim) clawAnim->SetAnimation(0, animation, loop);
+}
+
+void ThemedClaw::Gesture(const std::string& animation) {
+    if (!clawAnim) return;
+    clawAnim->SetAnimation(0, animation, false);
+    clawAnim->AddAnimation(0, "idle", true, 0);
+}
+
+void ThemedClaw::ArmIdleGestures() {
+    CancelIdleGestures();
+    InvokeRepeating("OtherClawIdle", 4, 4);
+}
+
+void ThemedClaw::CancelIdleGestures() {
+    if (IsInvoking("OtherClawIdle")) CancelInvoke("OtherClawIdle");
+}
+
+void ThemedClaw::StartRise() {
+    if (ClawHook* hook = _clawHook.get()) hook->StartHookUp();
+    else App::LogWarning(gameObject().name() + ": no _clawHook, the claw cannot rise");
+}
+
+void ThemedClaw::PlayRandomOneShot(const std::vector<std::string>& clips) {
+    if (auto* audio = App::Audio()) audio->PlayRandom(clips, false);
+}
