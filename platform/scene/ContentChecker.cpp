@@ -15,12 +15,16 @@ const std::set<std::string>& ContentChecker::Known(AssetKind kind) const { retur
 namespace {
 
 void Names(const json& section, std::set<std::string>& out) {
-    if (section.is_object())
+    if (section.is_object()) {
         for (auto& [k, v] : section.items()) out.insert(k);
-    else if (section.is_array())
-        for (auto& v : section)
-            if (v.is_string()) out.insert(v.get<std::string>());
-            else if (v.is_object() && v.contains("name") && v["name"].is_string()) out.insert(v["name"].get<std::string>());
+    } else if (section.is_array()) {
+        for (auto& v : section) {
+            if (v.is_string())
+                out.insert(v.get<std::string>());
+            else if (v.is_object() && v.contains("name") && v["name"].is_string())
+                out.insert(v["name"].get<std::string>());
+        }
+    }
 }
 
 std::string FieldPath(const std::string& file, const std::string& object, const std::string& field) {
