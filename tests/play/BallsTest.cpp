@@ -1,5 +1,5 @@
 // Balls: catchable only once settled and a second old, knock sounds no closer than 0.5 s,
-// freezing; the refill batches' two mixes.
+// freezing; the initial fill's mix over several seeds; the refill batches' two mixes.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -11,9 +11,12 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "play/AddCapsule.h"
 #include "play/CapsuleBall.h"
+#include "play/CapsuleCloneManage.h"
+#include "play/GameManage.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {
@@ -132,6 +135,131 @@ TEST_F(BallsTest, FreezingStopsTheBodyAndKeepsTheTag) {
 
     ball->RaiseProp();
     EXPECT_EQ(props, 1);
+}
+
+// --- The initial fill ---
+
+std::string BallTemplate(const std::string& name, const std::string& kind) {
+    return R"({"name": ")" + name + R"(", "tag": "Ball", "components": [
+        {"type": "Rigidbody2D", "gravityScale": 0},
+        {"type": "CircleCollider2D", "radius": 0.3},
+        {"type": "CapsuleBall", "capsuleKind": ")" + kind + R"("}]})";
+}
+
+class FillTest : public BallsTest {
+protected:
+    void WriteBalls() {
+        Write("Resources/Prefabs/Coin.json", BallTemplate("Coin", "Coin"));
+        Write("Resources/Prefabs/PropBall.json", BallTemplate("PropBall", "PropBall"));
+        Write("Resources/Prefabs/PayBall.json", BallTemplate("PayBall", "PayToyBall"));
+        Write("Resources/Prefabs/RedBall.json", BallTemplate("RedBall", "ToyBall"));
+        Write("Resources/Prefabs/BlueBall.json", BallTemplate("BlueBall", "ToyBall"));
+    }
+    // A machine of the kind with 20 clone points two units apart.
+    void LoadMachine(const std::string& toyKind) {
+        std::string points, paths;
+        for (int i = 0; i < 20; ++i) {
+            if (i) points += ",", paths += ",";
+            points += R"({"name": "P)" + std::to_string(i) + R"(", "position": [)" + std::to_string(2 * (i % 5)) +
+                      "," + std::to_string(2 * (i / 5)) + "]}";
+            paths += R"("Points/P)" + std::to_string(i) + R"(")";
+        }
+        std::string scene = R"({"objects": [
+            {"name": "GameManage", "components": [{"type": "GameManage", "toyKind": ")" + toyKind + R"("}]},
+            {"name": "Points", "children": [)" + points + R"(]},
+            {"name": "Balls", "components": [{"type": "CapsuleCloneManage",
+                "coinObject": "Coin", "propBallObject": "PropBall", "payCapsuleBall": "PayBall",
+                "capsuleBallObjects": ["RedBall", "BlueBall"], "clonePoints": [)" + paths + "]}]}]}";
+        ASSERT_TRUE(rt->loader().LoadSceneText(scene, "machine.json", "e_01"));
+    }
+    std::vector<CapsuleBall*> Balls() {
+        GameObject* holder = rt->world().Find("Balls");
+        std::vector<CapsuleBall*> out;
+        for (Transform* c : holder->transform().children())
+            if (auto* b = c->gameObject().GetComponent<CapsuleBall>()) out.push_back(b);
+        return out;
+    }
+};
+
+TEST_F(FillTest, InitialFillHoldsItsMixOverManySeeds) {
+    std::set<int> totals, coinCounts;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        rt.reset();
+        logLines.clear();
+        RuntimeSettings s;
+        s.contentDir = dir.string();
+        s.seed = seed;
+        rt = std::make_unique<Runtime>(s);
+        rt->log().AddSink([this](double, LogLevel, const std::string& text) { logLines.push_back(text); });
+        WriteBalls();
+        LoadMachine("machine");
+        // One ball before the first step, then one per physics step, however many a frame runs.
+        rt->Frame(0.02);
+        EXPECT_EQ(Balls().size(), 2u);
+        rt->Frame(0.06);
+        EXPECT_EQ(Balls().size(), 5u);
+        rt->Frame(0.01);
+        rt->Frame(0.01);
+        EXPECT_EQ(Balls().size(), 6u);
+        Until(1);
+
+        std::map<CapsuleKind, int> kinds;
+        std::map<std::string, int> templates;
+        std::vector<CapsuleBall*> balls = Balls();
+        for (size_t i = 0; i < balls.size(); ++i) {
+            ++kinds[balls[i]->capsuleKind];
+            ++templates[balls[i]->gameObject().name()];
+            EXPECT_EQ(balls[i]->m_hitType, HitType::Normal);
+            Vec3 p = balls[i]->transform().position();
+            EXPECT_FLOAT_EQ(p.x, 2.0f * (i % 5)) << "ball " << i << " at its clone point";
+            EXPECT_FLOAT_EQ(p.y, 2.0f * (i / 5));
+        }
+        int total = static_cast<int>(balls.size());
+        int coins = kinds[CapsuleKind::Coin];
+        int props = kinds[CapsuleKind::PropBall];
+        EXPECT_TRUE(total == 19 || total == 20) << total;
+        EXPECT_EQ(props, total - 18);
+        EXPECT_GE(coins, 6);
+        EXPECT_LE(coins, 10);
+        EXPECT_EQ(kinds[CapsuleKind::PayToyBall], 2);
+        // Toy-ball templates are 16 - coins; up to half of 18 - coins become coin balls.
+        int coinBalls = kinds[CapsuleKind::CoinBall], toyBalls = kinds[CapsuleKind::ToyBall];
+        EXPECT_EQ(templates["RedBall"] + templates["BlueBall"], 16 - coins);
+        EXPECT_EQ(coinBalls + toyBalls, 16 - coins);
+        EXPECT_LE(coinBalls, (18 - coins) / 2);
+        EXPECT_LE(toyBalls, 18 - coins - (18 - coins) / 2 - 2);
+        EXPECT_NE(std::find(logLines.begin(), logLines.end(),
+                            std::to_string(coinBalls) + "个金币球" + std::to_string(toyBalls) + "个娃娃球,2个付费球"),
+                  logLines.end());
+        totals.insert(total);
+        coinCounts.insert(coins);
+    }
+    EXPECT_EQ(totals, (std::set<int>{19, 20})) << "both prop quotas come up";
+    EXPECT_GE(coinCounts.size(), 3u) << "the coin quota varies with the seed";
+}
+
+TEST_F(FillTest, MonsterMachinesBallsKnockUnderWater) {
+    WriteBalls();
+    LoadMachine("monster");
+    Until(1);
+    std::vector<CapsuleBall*> balls = Balls();
+    ASSERT_GE(balls.size(), 19u);
+    for (CapsuleBall* b : balls) EXPECT_EQ(b->m_hitType, HitType::UnderWater) << b->gameObject().name();
+}
+
+TEST_F(FillTest, MissingClonePointsAreLoggedAndSkipped) {
+    WriteBalls();
+    std::string scene = R"({"objects": [
+        {"name": "P0", "position": [1, 2]},
+        {"name": "Balls", "components": [{"type": "CapsuleCloneManage",
+            "coinObject": "Coin", "propBallObject": "PropBall", "payCapsuleBall": "PayBall",
+            "capsuleBallObjects": ["RedBall"], "clonePoints": ["P0"]}]}]})";
+    ASSERT_TRUE(rt->loader().LoadSceneText(scene, "short.json", "e_01"));
+    Until(1);
+    ASSERT_EQ(Balls().size(), 1u);
+    EXPECT_FLOAT_EQ(Balls()[0]->transform().position().x, 1);
+    EXPECT_TRUE(Logged("CapsuleCloneManage has no clone point 1"));
 }
 
 // --- Refill batches ---
