@@ -4,7 +4,10 @@
 // while a panel is open.
 #include "tests/play/ClawFixture.h"
 
+#include <algorithm>
+
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "themes/PlierClaw.h"
 
@@ -143,4 +146,55 @@ TEST_F(PlierClawTest, IdleGesturesWaitWhilePlayIsDisabled) {
     round->SetCanPlay(true);
     Frames(50 * 40);  // ten gestures: winks are silent, yawns and laughs are not
     EXPECT_GT(Logged("audio clip : wawa_"), 0);
+}
+
+// The claw as a machine scene authors it: the claw hook's events bound to the pliers'
+// operations by name, through the themed claw's described operations.
+TEST(PlierClawSceneTest, SceneBoundEventsRunTheWholeCycle) {
+    Runtime rt;
+    std::vector<std::string> logs;
+    rt.log().AddSink([&](double, LogLevel, const std::string& text) { logs.push_back(text); });
+    App::Instance();
+    const char* scene = R"({"objects": [
+      {"name": "GameManage", "components": [{"type": "GameManage", "toyKind": "machine"}]},
+      {"name": "Machine", "children": [
+        {"name": "Claw", "position": [0, 6.5], "components": [
+          {"type": "Rigidbody2D", "gravityScale": 0, "freezeRotation": true, "linearDrag": 1.2},
+          {"type": "ClawHook", "claw": "Machine/Claw/Part", "detectTrigger": "Machine/Claw/Detect",
+           "catchTrigger": "Machine/Claw/Catch",
+           "clawIdle": [{"target": "Machine/Claw", "call": "PlierClaw.ClawIdle"}],
+           "clawDownword": [{"target": "Machine/Claw", "call": "PlierClaw.ClawDownward"}],
+           "clawCatchBall": [{"target": "Machine/Claw", "call": "PlierClaw.ClawCatch"}],
+           "clawUpword": [{"target": "Machine/Claw", "call": "PlierClaw.ClawUpward"}]},
+          {"type": "PlierClaw", "_clawHook": "Machine/Claw", "delayStartTime": 0.5,
+           "boxColliders": ["Machine/Claw/Arms"]}],
+         "children": [
+          {"name": "Part"},
+          {"name": "Arms", "active": false},
+          {"name": "Catch", "position": [0, -1], "components": [{"type": "BoxCollider2D", "size": [2, 1.2], "isTrigger": true}]},
+          {"name": "Detect", "position": [0, -1], "components": [{"type": "BoxCollider2D", "size": [2, 0.04], "isTrigger": true}]}
+        ]}
+      ]}
+    ]})";
+    ASSERT_TRUE(rt.loader().LoadSceneText(scene, "claw.json", "e_01"));
+    auto count = [&](const std::string& text) { return std::count(logs.begin(), logs.end(), text); };
+    auto* hook = rt.world().Find("Machine/Claw")->GetComponent<ClawHook>();
+    ASSERT_NE(hook, nullptr);
+    rt.Advance(0.6, 50);
+    ASSERT_EQ(hook->clawHookState, ClawHookState::Normal) << "the start lock is over";
+    hook->StartHookDown();
+    GameObject* arms = rt.world().FindIncludingInactive("Machine/Claw/Arms");
+    ASSERT_NE(arms, nullptr);
+    rt.Advance(0.2, 50);
+    EXPECT_TRUE(arms->activeSelf());
+    rt.Advance(1.8, 50);
+    EXPECT_EQ(count("CatchBack"), 1);
+    rt.Advance(0.5, 50);
+    EXPECT_EQ(count("ClawHookUpward"), 1) << "the pliers started the rise";
+    rt.Advance(3.5, 50);
+    EXPECT_EQ(count("待机"), 1);
+    EXPECT_EQ(count("ClawHookUpward"), 1);
+    EXPECT_EQ(hook->clawHookState, ClawHookState::Normal);
+    EXPECT_NEAR(hook->transform().localPosition().y, 6.5f, 1e-3f);
+    EXPECT_FALSE(arms->activeSelf());
 }
