@@ -1,0 +1,123 @@
+// The first machine's scene from the baked content: it loads cleanly, fills itself with 19 or
+// 20 balls that settle inside the cabinet, and a drop started by pressing the red button on
+// screen goes down, decides, rises and comes back to rest.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/App.h"
+#include "platform/Runtime.h"
+#include "platform/scene/SceneLoader.h"
+#include "play/CapsuleBall.h"
+#include "play/ClawHook.h"
+#include "play/CrawButton.h"
+#include "play/GameManage.h"
+#include "play/RockingBar.h"
+#include "themes/PlierClaw.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class MachineSceneTest : public ::testing::Test {
+protected:
+    RuntimeSettings Settings() {
+        RuntimeSettings s;
+        s.contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
+        s.forceDebugLog = true;  // the lines of the drop are what the test follows
+        return s;
+    }
+    Runtime rt{Settings()};
+    std::vector<std::string> logs;
+
+    void SetUp() override {
+        rt.log().AddSink([this](double, LogLevel level, const std::string& text) {
+            logs.push_back(text);
+            if (level == LogLevel::Error) errors.push_back(text);
+        });
+        App::Instance();
+        ASSERT_TRUE(rt.LoadScene("e_01"));
+        for (auto& e : rt.lastLoadErrors()) ADD_FAILURE() << e.ToString();
+    }
+    void Seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s / kFrame + 0.5); ++i) rt.Frame(kFrame);
+    }
+    std::vector<CapsuleBall*> Balls() { return rt.world().FindObjectsOfType<CapsuleBall>(); }
+    int Logged(const std::string& text) const { return static_cast<int>(std::count(logs.begin(), logs.end(), text)); }
+    // Presses and releases where an interface object is (its world position is screen pixels).
+    void Tap(GameObject& target) {
+        Vec2 at = target.transform().position().xy();
+        rt.input().QueueFingerDown(1, at);
+        rt.Frame(kFrame);
+        rt.input().QueueFingerUp(1, at);
+        rt.Frame(kFrame);
+    }
+
+    std::vector<std::string> errors;
+};
+
+TEST_F(MachineSceneTest, LoadsWithEveryPartWired) {
+    auto* hook = rt.world().FindObjectOfType<ClawHook>();
+    auto* pliers = rt.world().FindObjectOfType<PlierClaw>();
+    auto* button = rt.world().FindObjectOfType<CrawButton>();
+    auto* joystick = rt.world().FindObjectOfType<RockingBar>();
+    ASSERT_TRUE(hook && pliers && button && joystick);
+    EXPECT_TRUE(hook->claw && hook->detectTrigger && hook->catchTrigger);
+    EXPECT_EQ(pliers->_clawHook.get(), hook);
+    EXPECT_EQ(button->clawHook.get(), hook);
+    EXPECT_EQ(joystick->clawHook.get(), hook);
+    ASSERT_NE(GameManage::Instance(), nullptr);
+    EXPECT_EQ(GameManage::Instance()->toyKind, "machine");
+    Seconds(1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(MachineSceneTest, InitialFillSettlesInsideTheCabinet) {
+    Seconds(5);
+    auto balls = Balls();
+    EXPECT_GE(balls.size(), 19u);
+    EXPECT_LE(balls.size(), 20u);
+    for (auto* b : balls) {
+        Vec3 p = b->transform().position();
+        EXPECT_GT(p.x, -4.9f) << b->gameObject().name();
+        EXPECT_LT(p.x, 4.9f) << b->gameObject().name();
+        EXPECT_GT(p.y, -3.5f) << b->gameObject().name();
+        EXPECT_LT(p.y, 0.5f) << b->gameObject().name();  // fallen from the clone points
+        EXPECT_TRUE(b->gameObject().CompareTag(CapsuleBall::kCatchableTag)) << b->gameObject().name();
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(MachineSceneTest, ButtonPressDropsTheClawAndItComesBackToRest) {
+    Seconds(4);  // the fill has settled and the start delay is over
+    auto* hook = rt.world().FindObjectOfType<ClawHook>();
+    ASSERT_NE(hook, nullptr);
+    ASSERT_EQ(hook->clawHookState, ClawHookState::Normal);
+    size_t before = Balls().size();
+    Tap(rt.world().FindObjectOfType<CrawButton>()->gameObject());
+    EXPECT_EQ(Logged("ClawHookDownword"), 1);
+    EXPECT_EQ(hook->clawHookState, ClawHookState::Clawing);
+
+    float lowest = hook->transform().position().y;
+    for (int i = 0; i < 60 * 15 && Logged("待机") == 0; ++i) {
+        rt.Frame(kFrame);
+        lowest = std::min(lowest, hook->transform().position().y);
+    }
+    EXPECT_LT(lowest, 2.0f);  // it went down among the balls
+    EXPECT_EQ(Logged("CatchBall") + Logged("CatchEmpty") + Logged("CatchBack"), 1);
+    EXPECT_EQ(Logged("ClawHookUpward"), 1);
+    ASSERT_EQ(Logged("待机"), 1);
+    EXPECT_EQ(hook->clawHookState, ClawHookState::Normal);
+    EXPECT_TRUE(hook->canMove);
+    EXPECT_NEAR(hook->transform().position().y, 6.5f, 0.05f);
+    // A caught ball is removed at the top; an empty catch leaves them all.
+    EXPECT_EQ(Balls().size(), before - (Logged("CatchBall") == 1 ? 1 : 0));
+
+    Seconds(1);  // and a second drop is accepted
+    Tap(rt.world().FindObjectOfType<CrawButton>()->gameObject());
+    EXPECT_EQ(Logged("ClawHookDownword"), 2);
+}
+
+}  // namespace
