@@ -90,6 +90,25 @@ TEST_F(MachineSceneTest, InitialFillSettlesInsideTheCabinet) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(MachineSceneTest, JoystickSteersTheClawUpToTheWallsAndNoFurther) {
+    Seconds(3);
+    auto* hook = rt.world().FindObjectOfType<ClawHook>();
+    GameObject& stick = rt.world().FindObjectOfType<RockingBar>()->gameObject();
+    Vec2 at = stick.transform().position().xy();
+    for (float dir : {1.0f, -1.0f}) {
+        rt.input().QueueFingerDown(1, at);
+        rt.Frame(kFrame);
+        rt.input().QueueFingerMove(1, at + Vec2{dir * 80, 0});
+        Seconds(6);
+        float x = hook->transform().position().x;
+        EXPECT_GT(x * dir, 2.5f);          // it went most of the way
+        EXPECT_LT(x * dir + 1.1f, 4.85f);  // and its open arms stay inside the cabinet
+        rt.input().QueueFingerUp(1, at + Vec2{dir * 80, 0});
+        rt.Frame(kFrame);
+        EXPECT_EQ(hook->clawHookState, ClawHookState::Normal);
+    }
+}
+
 TEST_F(MachineSceneTest, ButtonPressDropsTheClawAndItComesBackToRest) {
     Seconds(4);  // the fill has settled and the start delay is over
     auto* hook = rt.world().FindObjectOfType<ClawHook>();
