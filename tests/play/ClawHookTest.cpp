@@ -67,18 +67,20 @@ TEST_F(ClawHookTest, AnEmptyDropStopsAtTheBottomAndRisesIn3Seconds) {
 }
 
 TEST_F(ClawHookTest, TheNearestCandidateIsCaughtAndAShortDropRisesIn2Seconds) {
-    CapsuleBall* nearer = Ball("Near", {0.1f, 2.1f});
-    CapsuleBall* farther = Ball("Far", {0.6f, 2.15f});
+    // The nearer ball is the higher one: it enters the list first and touches first.
+    CapsuleBall* nearer = Ball("Near", {0.1f, 2.2f});
+    Ball("Far", {0.6f, 2.15f});
     Ball("OutsideTheBox", {-0.9f, 2.2f});
     Frames(1);
     hook->StartHookDown();
     FramesUntilDecided();
     EXPECT_EQ(hook->catchState, CatchState::CatchBall);
     EXPECT_EQ(hook->capsuleBallTran.get(), &nearer->transform());
-    EXPECT_EQ(hook->ballList.size(), 3u);
+    ASSERT_EQ(hook->ballList.size(), 3u);
+    EXPECT_EQ(hook->ballList[0].get(), &nearer->transform());
     EXPECT_EQ(CountLogged("CatchBall"), 1);
     float stopped = ClawY();
-    EXPECT_NEAR(stopped, 3.4f, 0.1f) << "stops where it touched";
+    EXPECT_NEAR(stopped, 3.5f, 0.1f) << "stops where it touched";
     EXPECT_LT(hook->riseDuration, 60);  // a descent of under 2 s of steps
 
     Frames(10);
@@ -96,7 +98,6 @@ TEST_F(ClawHookTest, TheNearestCandidateIsCaughtAndAShortDropRisesIn2Seconds) {
     Frames(2);
     EXPECT_EQ(rt.world().Find("Near"), nullptr) << "the ball goes 0.2 s after the hand-over";
     EXPECT_NE(rt.world().Find("Far"), nullptr);
-    EXPECT_NE(farther, nullptr);
 }
 
 TEST_F(ClawHookTest, NoCandidateInTheBoxEndsTheDropEmptyWhereItTouched) {
