@@ -22,8 +22,8 @@
 
 namespace {
 
-// The game starts at its brand splash; until that scene exists, in an empty world.
-constexpr const char* kFirstScene = "splash";
+// The game starts at its brand splash; until the launch scenes exist, at the first machine.
+constexpr const char* kFirstScenes[] = {"splash", "e_01"};
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "toyclaw: %s\n", message.c_str());
@@ -153,7 +153,13 @@ int RunGame(const CommandLine& cl) {
         return Fail("--audio-out: cannot write " + cl.audioOut);
 
     // The first scene.
-    std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
+    std::string scene = cl.scene;
+    if (scene.empty())
+        for (const char* first : kFirstScenes)
+            if (rt.content().Exists(Content::ScenePath(first))) {
+                scene = first;
+                break;
+            }
     bool sceneExists = rt.content().Exists(Content::ScenePath(scene));
     if (!cl.scene.empty() && !sceneExists)
         return Fail("--scene: no scene named \"" + scene + "\" in " + (contentDir.empty() ? "(no content folder)" : contentDir));
