@@ -14,6 +14,7 @@ const char* CommandLine::Usage() {
            "  --size WxH            screen size in pixels (default 1280x720)\n"
            "  --language CODE       system language the game sees (default: the system's)\n"
            "  --input FILE          timed input: \"T down X Y\", \"T move X Y\", \"T up X Y\", \"T key NAME\"\n"
+           "  --autoplay            a built-in player that plays like a child: steers, drops, taps on\n"
            "  --log FILE            every log line as \"<seconds> <log|warning|error> <text>\"; \"-\" for stdout\n"
            "  --draw                headless: draw every frame, as the window would\n"
            "  --audio-out FILE      write the sound mix to a WAV file (16-bit stereo, 48 kHz)\n"
@@ -56,6 +57,7 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
         else if (a == "--help" || a == "-h") help = true;
         else if (a == "--version") version = true;
         else if (a == "--check-content") checkContent = true;
+        else if (a == "--autoplay") autoplay = true;
         else if (a == "--scene") { if (!value(scene)) return false; }
         else if (a == "--prefs") { if (!value(prefs)) return false; }
         else if (a == "--content") { if (!value(content)) return false; }

@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/Autoplay.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -166,6 +168,7 @@ int RunGame(const CommandLine& cl) {
     if (sceneExists) rt.LoadScene(scene);
 
     TimedOutputs outputs{cl.dumps};
+    Autoplay autoplay;
     long frames = 0;
     // Screenshots: the frame that reaches time T is drawn and written.
     RenderModule& render = rt.Module<RenderModule>();
@@ -183,6 +186,7 @@ int RunGame(const CommandLine& cl) {
         long total = static_cast<long>(seconds * cl.fps + 0.5);
         for (long i = 0; i < total && !rt.system().quitRequested(); ++i) {
             script.FeedUntil(rt.clock().time() + dt, rt.input(), rt.system().screenHeight());
+            if (cl.autoplay) autoplay.BeforeFrame(rt);
             requestShots(dt);
             rt.Frame(dt);
             ++frames;
@@ -214,6 +218,7 @@ int RunGame(const CommandLine& cl) {
                 continue;
             }
             script.FeedUntil(rt.clock().time() + dt, rt.input(), rt.system().screenHeight());
+            if (cl.autoplay) autoplay.BeforeFrame(rt);
             requestShots(dt);
             rt.Frame(dt);
             ++frames;

@@ -1,0 +1,129 @@
+#include "app/Autoplay.h"
+
+#include <cmath>
+
+#include "platform/Runtime.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "play/CapsuleBall.h"
+#include "play/ClawHook.h"
+#include "play/CrawButton.h"
+#include "play/GameManage.h"
+#include "play/RockingBar.h"
+
+namespace {
+
+// Interface objects sit in screen pixels (bottom-left origin), as the input does.
+Vec2 ScreenOf(const Transform& t) { return t.position().xy(); }
+
+}  // namespace
+
+void Autoplay::Tap(Runtime& rt, int finger, Vec2 at) {
+    rt.input().QueueFingerDown(finger, at);
+    pendingUp_ = finger;
+    pendingUpAt_ = at;
+}
+
+bool Autoplay::FindTarget(Runtime& rt, float clawX, float& targetX) {
+    bool found = false;
+    float best = 1e9f;
+    for (CapsuleBall* ball : rt.world().FindObjectsOfType<CapsuleBall>()) {
+        // Only settled, unfrozen balls can be caught.
+        if (!ball->gameObject().CompareTag("CapsuleBall") || ball->isFrozen) continue;
+        float x = ball->transform().position().x;
+        if (std::fabs(x - clawX) < best) {
+            best = std::fabs(x - clawX);
+            targetX = x;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void Autoplay::BeforeFrame(Runtime& rt) {
+    double now = rt.clock().time();
+    if (pendingUp_ >= 0) {
+        rt.input().QueueFingerUp(pendingUp_, pendingUpAt_);
+        pendingUp_ = -1;
+        return;
+    }
+    GameManage* round = GameManage::Instance();
+    auto* hook = rt.world().FindObjectOfType<ClawHook>();
+    auto* stick = rt.world().FindObjectOfType<RockingBar>();
+    auto* button = rt.world().FindObjectOfType<CrawButton>();
+    if (!round || !hook || !stick || !button || !hook->catchTrigger) return;
+
+    // A panel holds the play: wait a moment, then tap the middle of the screen to close it.
+    if (!round->CanPlay()) {
+        if (blockedSince_ < 0) blockedSince_ = now;
+        if (now - blockedSince_ > 1.6 && now - lastPanelTap_ > 1.0) {
+            lastPanelTap_ = now;
+            Tap(rt, kTapFinger, {rt.system().screenWidth() * 0.5f, rt.system().screenHeight() * 0.5f});
+        }
+        return;
+    }
+    blockedSince_ = -1;
+
+    float clawX = hook->catchTrigger->transform().position().x;
+    Vec2 stickAt = ScreenOf(stick->transform());
+    switch (phase_) {
+        case Phase::Wait: {
+            bool resting = hook->clawHookState != ClawHookState::Clawing && hook->canMove;
+            if (!resting || now - phaseStart_ < 0.5) break;
+            if (!FindTarget(rt, clawX, targetX_)) break;
+            phase_ = Phase::Steer;
+            phaseStart_ = now;
+            steerSign_ = 0;
+            break;
+        }
+        case Phase::Steer: {
+            float dx = targetX_ - clawX;
+            float vx = hook->clawBody ? hook->clawBody->velocity().x : 0;
+            // Let go early enough for the claw to coast to the ball.
+            bool arrived = std::fabs(dx) < 0.15f || (dx * vx > 0 && std::fabs(dx) < std::fabs(vx) * 0.45f);
+            if (arrived || now - phaseStart_ > 6) {
+                if (stickDown_) {
+                    rt.input().QueueFingerUp(kStickFinger, stickAt);
+                    stickDown_ = false;
+                }
+                phase_ = Phase::Settle;
+                phaseStart_ = now;
+                break;
+            }
+            int sign = dx > 0 ? 1 : -1;
+            if (!stickDown_) {
+                rt.input().QueueFingerDown(kStickFinger, stickAt);
+                stickDown_ = true;
+                steerSign_ = 0;
+            } else if (sign != steerSign_) {
+                // Past the 5-pixel dead zone, to the side of the ball.
+                rt.input().QueueFingerMove(kStickFinger, stickAt + Vec2{sign * 24.0f, 0});
+                steerSign_ = sign;
+            }
+            break;
+        }
+        case Phase::Settle: {
+            float vx = hook->clawBody ? hook->clawBody->velocity().x : 0;
+            if ((std::fabs(vx) < 0.05f && now - phaseStart_ > 0.2) || now - phaseStart_ > 1.5) {
+                Tap(rt, kButtonFinger, ScreenOf(button->transform()));
+                ++drops_;
+                phase_ = Phase::Drop;
+                phaseStart_ = now;
+            }
+            break;
+        }
+        case Phase::Drop:
+            if (hook->clawHookState == ClawHookState::Clawing) {
+                phase_ = Phase::Rising;
+            } else if (now - phaseStart_ > 1.0) {
+                phase_ = Phase::Wait;  // the press was not taken: look again
+                phaseStart_ = now;
+            }
+            break;
+        case Phase::Rising:
+            if (hook->clawHookState != ClawHookState::Clawing && hook->canMove) {
+                phase_ = Phase::Wait;
+                phaseStart_ = now;
+            }
+            break;
+    }
+}

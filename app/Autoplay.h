@@ -1,0 +1,37 @@
+#pragma once
+// A built-in player that plays a machine like a child: it waits for the balls to settle,
+// steers the claw over the nearest catchable ball with the joystick as a finger would
+// (down, a drag past the dead zone, up), taps the red button, and taps to close panels.
+// It feeds the runtime's input before each frame, so the game sees only fingers.
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/objects/Object.h"
+
+class Runtime;
+class Transform;
+
+class Autoplay {
+public:
+    // Queues this frame's fingers; call before Runtime::Frame.
+    void BeforeFrame(Runtime& rt);
+    int drops() const { return drops_; }
+
+private:
+    enum class Phase { Wait, Steer, Settle, Drop, Rising };
+    static constexpr int kStickFinger = 11, kButtonFinger = 12, kTapFinger = 13;
+
+    void Tap(Runtime& rt, int finger, Vec2 at);
+    bool FindTarget(Runtime& rt, float clawX, float& targetX);
+
+    Phase phase_ = Phase::Wait;
+    double phaseStart_ = 0;
+    double lastPanelTap_ = 0;
+    double blockedSince_ = -1;
+    bool stickDown_ = false;
+    int steerSign_ = 0;
+    float targetX_ = 0;
+    int drops_ = 0;
+    int pendingUp_ = -1;  // a finger to lift on the next frame
+    Vec2 pendingUpAt_;
+};
