@@ -30,11 +30,18 @@ bool Autoplay::FindTarget(Runtime& rt, float clawX, float& targetX) {
         // Only settled, unfrozen balls can be caught.
         if (!ball->gameObject().CompareTag("CapsuleBall") || ball->isFrozen) continue;
         float x = ball->transform().position().x;
+        bool missedHere = false;
+        for (float m : missed_) missedHere = missedHere || std::fabs(m - x) < 0.35f;
+        if (missedHere) continue;
         if (std::fabs(x - clawX) < best) {
             best = std::fabs(x - clawX);
             targetX = x;
             found = true;
         }
+    }
+    if (!found && !missed_.empty()) {
+        missed_.clear();  // everything left was missed once: try them all again
+        return FindTarget(rt, clawX, targetX);
     }
     return found;
 }
@@ -114,12 +121,22 @@ void Autoplay::BeforeFrame(Runtime& rt) {
         case Phase::Drop:
             if (hook->clawHookState == ClawHookState::Clawing) {
                 phase_ = Phase::Rising;
+                judged_ = false;
             } else if (now - phaseStart_ > 1.0) {
                 phase_ = Phase::Wait;  // the press was not taken: look again
                 phaseStart_ = now;
             }
             break;
         case Phase::Rising:
+            if (!judged_ && hook->catchState != CatchState::Normal) {
+                judged_ = true;
+                if (hook->catchState != CatchState::CatchBall) {
+                    missed_.push_back(targetX_);
+                    if (missed_.size() > 4) missed_.erase(missed_.begin());
+                } else {
+                    missed_.clear();
+                }
+            }
             if (hook->clawHookState != ClawHookState::Clawing && hook->canMove) {
                 phase_ = Phase::Wait;
                 phaseStart_ = now;

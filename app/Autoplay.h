@@ -4,6 +4,7 @@
 // (down, a drag past the dead zone, up), taps the red button, and taps to close panels.
 // It feeds the runtime's input before each frame, so the game sees only fingers.
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/objects/Object.h"
@@ -34,4 +35,8 @@ private:
     int drops_ = 0;
     int pendingUp_ = -1;  // a finger to lift on the next frame
     Vec2 pendingUpAt_;
+    // Where recent drops came up empty (a ball out of the claw's reach, wedged in a corner):
+    // a child tries somewhere else next.
+    std::vector<float> missed_;
+    bool judged_ = false;
 };
