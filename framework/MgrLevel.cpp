@@ -196,7 +196,10 @@ Sequence MgrLevel::Fade(std::string name, float delay) {
     FadeScene::FadeIn();
 }
 
-Sequence MgrLevel::Loading(std::string name, float delay, bool finalFadeIn) {
+// The way into every loading mode: after the delay, fade to white, clear the old scene,
+// show "Loading" and fade it in. (Only a number goes in: GCC 12 destroys the temporaries of a
+// co_await expression twice, so no string is passed to it.)
+Sequence MgrLevel::ShowLoading(float delay) {
     co_await Seconds(delay);
     FadeScene::FadeOut();
     co_await Seconds(kFadeWait);
@@ -206,6 +209,10 @@ Sequence MgrLevel::Loading(std::string name, float delay, bool finalFadeIn) {
         while (op && !op->isDone) co_await NextFrame();
     }
     FadeScene::FadeIn();
+}
+
+Sequence MgrLevel::Loading(std::string name, float delay, bool finalFadeIn) {
+    co_await ShowLoading(delay);
     co_await Seconds(1);
     FadeScene::FadeOut();
     co_await Seconds(kFadeWait);
@@ -252,15 +259,7 @@ Sequence MgrLevel::StreamFade(std::string name, float delay) {
 
 Sequence MgrLevel::LoadingStream(std::string name, float delay) {
     auto download = StartDownload(name);
-    co_await Seconds(delay);
-    FadeScene::FadeOut();
-    co_await Seconds(kFadeWait);
-    Cleanup();
-    {
-        auto op = StartLoad(kLoadingScene);
-        while (op && !op->isDone) co_await NextFrame();
-    }
-    FadeScene::FadeIn();
+    co_await ShowLoading(delay);
     while (!download->isDone) co_await NextFrame();
     if (!download->archive) {
         App::LogError(download->error);
@@ -277,15 +276,7 @@ Sequence MgrLevel::LoadingStream(std::string name, float delay) {
 
 Sequence MgrLevel::LoadingCache(std::string name, float delay, bool finalFadeIn) {
     auto download = StartDownload(name);
-    co_await Seconds(delay);
-    FadeScene::FadeOut();
-    co_await Seconds(kFadeWait);
-    Cleanup();
-    {
-        auto op = StartLoad(kLoadingScene);
-        while (op && !op->isDone) co_await NextFrame();
-    }
-    FadeScene::FadeIn();
+    co_await ShowLoading(delay);
     while (!download->isDone) co_await NextFrame();
     if (!download->archive) {
         App::LogError(download->error);
