@@ -77,7 +77,9 @@ TEST_F(FrameworkTest, FirstRunIsTrueInExactlyOneProcessAndStoresTheStringFalse) 
     for (int process = 0; process < 3; ++process) {
         Runtime& r = Start();
         r.SetPrefs(SqlitePrefsStore::Open(db));
-        if (process == 0) EXPECT_FALSE(r.prefs().HasKey("FirstRun"));
+        if (process == 0) {
+            EXPECT_FALSE(r.prefs().HasKey("FirstRun"));
+        }
         App::Instance();
         firstRuns.push_back(App::FirstRun());
         EXPECT_EQ(r.prefs().GetString("FirstRun"), "false");

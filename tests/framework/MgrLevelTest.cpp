@@ -157,7 +157,9 @@ TEST_F(LevelTest, UnderBundleEveryModeLoadsTheSceneFromItsArchive) {
         EXPECT_EQ(r.world().Find("BuiltIn"), nullptr);
         bool throughLoading = mode >= LoadMode::LoadingFadeAsync;
         EXPECT_EQ(loaded.size(), throughLoading ? 2u : 1u);
-        if (throughLoading && loaded.size() == 2) EXPECT_EQ(loaded[0], "Loading");
+        if (throughLoading && loaded.size() == 2) {
+            EXPECT_EQ(loaded[0], "Loading");
+        }
         EXPECT_EQ(App::Bundle()->cachedCount(), 0u);
         Frames(40);
     }

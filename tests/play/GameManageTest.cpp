@@ -123,7 +123,9 @@ TEST_F(GameManageTest, MilestonesAreRaised2Point3SecondsAfterThe6th9th12thAnd20t
         round->ShowAward(catchNo % 2);
         CloseAward();
         rt.Advance(2.25);
-        if (catchNo == 6) EXPECT_TRUE(raised.empty()) << "not before 2.3 s";
+        if (catchNo == 6) {
+            EXPECT_TRUE(raised.empty()) << "not before 2.3 s";
+        }
         rt.Advance(0.25);
     }
     using R = std::vector<std::pair<std::string, int>>;
