@@ -1,5 +1,7 @@
 #include "framework/MgrAudio.h"
 
+#include <unordered_set>
+
 #include "framework/App.h"
 #include "framework/AppStatics.h"
 #include "framework/MgrBundle.h"
@@ -242,6 +244,21 @@ bool MgrAudio::IsSoundPlaying(const std::string& name) const {
     for (const Table* t : {&scene_, &persistent_, &archived_})
         if (auto it = t->find(name); it != t->end()) return it->second && it->second->isPlaying();
     return false;
+}
+
+int MgrAudio::DestroySceneSounds() {
+    World& world = runtime().world();
+    std::unordered_set<const AudioSource*> gone;
+    for (AudioSource* source : world.FindObjectsOfType<AudioSource>(true)) {
+        if (world.SceneOf(source->gameObject()) == "DontDestroyOnLoad") continue;
+        source->Stop();  // silent from this frame's mix on, not only once it is destroyed
+        DestroySound(source);
+        gone.insert(source);
+    }
+    // The entries would read empty after the frame anyway; until then they must not answer.
+    for (Table* t : {&scene_, &archived_})
+        std::erase_if(*t, [&gone](const auto& entry) { return !entry.second || gone.count(entry.second.get()); });
+    return static_cast<int>(gone.size());
 }
 
 void MgrAudio::ClearSoundTables() {

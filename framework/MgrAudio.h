@@ -45,6 +45,11 @@ public:
     bool IsSoundPlaying(const std::string& name) const;
     // Forgets the scene and archive tables (destroying nothing); the scene loader calls it.
     void ClearSoundTables();
+    // Silences the loaded scene: every sound source outside the objects kept across loads
+    // stops now and goes at the end of the frame (our "Audio:" objects whole, a source on
+    // another object alone, as releases do); the scene and archive tables forget them.
+    // Persistent sounds play on. Returns how many sources went.
+    int DestroySceneSounds();
 
     // The shared parent "Audio Root", made when missing.
     static Transform* AudioRoot();
