@@ -11,6 +11,7 @@
 #include "platform/Runtime.h"
 #include "platform/scene/SceneLoader.h"
 #include "play/CapsuleBall.h"
+#include "play/CapsuleKind.h"
 #include "play/ClawHook.h"
 #include "play/CrawButton.h"
 #include "play/GameManage.h"
@@ -137,6 +138,43 @@ TEST_F(MachineSceneTest, ButtonPressDropsTheClawAndItComesBackToRest) {
     Seconds(1);  // and a second drop is accepted
     Tap(rt.world().FindObjectOfType<CrawButton>()->gameObject());
     EXPECT_EQ(Logged("ClawHookDownword"), 2);
+}
+
+// Loose coins lie lower than the balls: a drop straight over one must still reach and grip it,
+// as it does a ball.
+TEST_F(MachineSceneTest, ADropStraightOverALooseCoinOrABallCatchesIt) {
+    for (CapsuleKind kind : {CapsuleKind::Coin, CapsuleKind::ToyBall}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        ASSERT_TRUE(rt.LoadScene("e_01"));
+        Seconds(4);
+        auto* hook = rt.world().FindObjectOfType<ClawHook>();
+        ASSERT_EQ(hook->clawHookState, ClawHookState::Normal);
+        // An item of this kind lying on the floor, alone in the machine so that only it can
+        // meet the claw.
+        CapsuleBall* target = nullptr;
+        for (auto* b : Balls())
+            if (b->capsuleKind == kind && b->transform().position().y < -2.8f) target = b;
+        ASSERT_NE(target, nullptr);
+        for (auto* o : Balls())
+            if (o != target) rt.world().Destroy(&o->gameObject());
+        Seconds(1);
+        Vec3 at = hook->transform().position();
+        hook->transform().SetPosition({target->transform().position().x, at.y, at.z});
+        rt.Frame(kFrame);
+        Ref<Transform> caught;
+        int downs = Logged("ClawHookDownword");
+        Tap(rt.world().FindObjectOfType<CrawButton>()->gameObject());
+        ASSERT_EQ(Logged("ClawHookDownword"), downs + 1);
+        for (int i = 0; i < 60 * 3 && !caught; ++i) {
+            rt.Frame(kFrame);
+            if (hook->capsuleBallTran) caught = hook->capsuleBallTran;
+        }
+        EXPECT_EQ(caught.get(), &target->transform())
+            << "target x " << target->transform().position().x << " caught "
+            << (caught ? caught->gameObject().name() : "") << " at x " << (caught ? caught->position().x : 0)
+            << " claw x " << hook->transform().position().x;
+        for (int i = 0; i < 60 * 15 && hook->clawHookState != ClawHookState::Normal; ++i) rt.Frame(kFrame);
+    }
 }
 
 }  // namespace
