@@ -38,23 +38,31 @@ struct ClipCase {
     std::string recipe;
     size_t frames;
     int channels;
+    double peakDb;
 };
 
 std::vector<ClipCase> ClipCases() {
     return {
         // A given length wins over the voices.
-        {"fixed", R"({"length": 0.5, "voices": [{"osc": "sine", "freq": "A4", "length": 1.0}]})", 24000, 1},
+        {"fixed", R"({"length": 0.5, "voices": [{"osc": "sine", "freq": "A4", "length": 1.0}]})", 24000, 1, -3},
         // Otherwise the last voice's end: start 0.05 + gate 0.1 + release 0.05.
         {"voices", R"({"voices": [{"osc": "triangle", "freq": 300, "start": 0.05, "length": 0.1,
-                       "env": {"release": 0.05}}]})", 9600, 1},
+                       "env": {"release": 0.05}}]})", 9600, 1, -3},
         // Music: 4 beats at 120 a minute is 2 s, whatever rings on after the last note.
         {"tune", R"({"stereo": true, "loop": true, "music": {"tempo": 120, "beats": 4,
-                    "tracks": [{"instrument": "bell", "notes": "C5 E5 G5 C6"}]}})", 96000, 2},
+                    "tracks": [{"instrument": "bell", "notes": "C5 E5 G5 C6"}]}})", 96000, 2, -3},
         // Noise through a filter sweep, layered over a swept sine.
         {"whoosh", R"({"length": 0.3, "voices": [
                         {"osc": "noise", "color": "pink", "freq": 100, "length": 0.25,
                          "filter": {"type": "lowpass", "cutoff": 4000, "to": 300}},
-                        {"osc": "sine", "freq": 600, "length": 0.2, "sweep": {"to": 200}, "gain": 0.5}]})", 14400, 1},
+                        {"osc": "sine", "freq": 600, "length": 0.2, "sweep": {"to": 200}, "gain": 0.5}]})", 14400, 1, -3},
+        // A quiet bed: its own level, whatever the gains of its voices.
+        {"bed", R"({"peak": -14, "stereo": true, "loop": true, "length": 1, "voices": [
+                    {"instrument": "pad", "freq": "C4", "length": 1, "gain": 3},
+                    {"osc": "noise", "color": "pink", "freq": 100, "length": 1, "gain": 2,
+                     "filter": {"type": "lowpass", "cutoff": 800}}]})", 48000, 2, -14},
+        // A very soft one, where the decoder's 16-bit steps are coarse next to the signal.
+        {"whisper", R"({"peak": -40, "voices": [{"instrument": "bell", "freq": "E6", "length": 0.1}]})", 19200, 1, -40},
     };
 }
 }  // namespace
@@ -71,7 +79,7 @@ TEST_F(BakeClips, ClipLengthChannelsAndPeakMatchTheRecipe) {
         EXPECT_EQ(d.rate, 48000);
         EXPECT_EQ(d.channels, c.channels);
         EXPECT_EQ(d.Frames(), c.frames);
-        EXPECT_NEAR(d.PeakDb(), -3.0, 0.2);
+        EXPECT_NEAR(d.PeakDb(), c.peakDb, 0.2);
     }
 }
 
@@ -109,6 +117,18 @@ TEST_F(BakeClips, ALoopEndsWhereItStarts) {
     float endLevel = 0;
     for (size_t i = d.Frames() - 480; i < d.Frames(); ++i) endLevel = std::max(endLevel, std::abs(d.samples[i]));
     EXPECT_GT(endLevel, 0.05f);
+}
+
+TEST_F(BakeClips, APeakOutsideTheRangeFailsTheBake) {
+    // 0 dBFS would leave Vorbis no room; a typo such as 14 for -14 must not blast.
+    for (const char* peak : {"0", "14", "-61", "\"soft\""}) {
+        SCOPED_TRACE(peak);
+        Write("sounds/hum.json", std::string(R"({"peak": )") + peak +
+                                     R"(, "voices": [{"osc": "sine", "freq": 220, "length": 0.1}]})");
+        BakeResult r = Bake();
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(Joined(r.errors).find("sounds/hum.json: /peak:"), std::string::npos) << Joined(r.errors);
+    }
 }
 
 TEST(BakeNotes, NamesToFrequencies) {

@@ -92,19 +92,37 @@ bool BakeOgg::Decode(const std::vector<uint8_t>& ogg, BakePcm& out) {
     return true;
 }
 
-std::vector<uint8_t> BakeOgg::EncodeAtPeak(BakePcm pcm, uint32_t serial, double* decodedPeakDb) {
-    std::vector<uint8_t> ogg;
-    double peak = -1000;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        ogg = Encode(pcm, serial);
+std::vector<uint8_t> BakeOgg::EncodeAtPeak(const BakePcm& pcm, uint32_t serial, double* decodedPeakDb) {
+    // The decoded peak follows the input level only roughly: Vorbis's choices step it by a tenth
+    // of a dB or two. Correct by the error until the target is crossed, then halve the bracket;
+    // keep the closest attempt.
+    const double target = pcm.peakDb;
+    std::vector<uint8_t> best;
+    double bestPeak = -1000;
+    double gainDb = 0, lowDb = 0, highDb = 0;  // bracket of input gains: decoded under / over target
+    bool haveLow = false, haveHigh = false;
+    BakePcm scaled = pcm;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        float scale = static_cast<float>(std::pow(10.0, gainDb / 20.0));
+        for (size_t i = 0; i < pcm.samples.size(); ++i) scaled.samples[i] = pcm.samples[i] * scale;
+        std::vector<uint8_t> ogg = Encode(scaled, serial);
         BakePcm back;
-        if (!Decode(ogg, back)) break;
-        peak = BakeSynth::PeakDb(back.samples);
-        double error = BakeSynth::kPeakDb - peak;
+        if (!Decode(ogg, back)) {
+            if (best.empty()) best = std::move(ogg);
+            break;
+        }
+        double peak = BakeSynth::PeakDb(back.samples);
+        double error = target - peak;
+        if (best.empty() || std::abs(error) < std::abs(target - bestPeak)) {
+            best = std::move(ogg);
+            bestPeak = peak;
+        }
         if (std::abs(error) < 0.05 || peak < -200) break;
-        float scale = static_cast<float>(std::pow(10.0, error / 20.0));
-        for (float& s : pcm.samples) s *= scale;
+        if (error > 0) { lowDb = gainDb; haveLow = true; }
+        else { highDb = gainDb; haveHigh = true; }
+        gainDb = haveLow && haveHigh ? (lowDb + highDb) / 2 : gainDb + error;
+        if (haveLow && haveHigh && highDb - lowDb < 0.002) break;  // a step in the encoder's level
     }
-    if (decodedPeakDb) *decodedPeakDb = peak;
-    return ogg;
+    if (decodedPeakDb) *decodedPeakDb = bestPeak;
+    return best;
 }

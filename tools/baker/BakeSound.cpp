@@ -284,12 +284,14 @@ double BakeSoundRecipe::Seconds() const {
 
 BakeSoundRecipe BakeSound::Parse(const json& recipe, const std::string& file) {
     BakeJson root(recipe, file);
-    root.OnlyKeys({"length", "stereo", "loop", "seed", "voices", "instruments", "music", "echo", "about"});
+    root.OnlyKeys({"length", "stereo", "loop", "seed", "peak", "voices", "instruments", "music", "echo", "about"});
     Context ctx{BuiltInInstruments()};
     BakeSoundRecipe r;
     r.channels = root.Bool("stereo", false) ? 2 : 1;
     r.loop = root.Bool("loop", false);
     r.seed = static_cast<uint32_t>(root.Number("seed", 1, 0, 4294967295.0));
+    // Up to -1 dBFS: Vorbis may overshoot a hotter peak into clipping before the bake corrects it.
+    r.peakDb = root.Number("peak", BakeSoundRecipe::kDefaultPeakDb, -60, -1);
     if (root.Has("instruments")) {
         BakeJson insts = root.At("instruments").Object();
         for (auto it = insts.Value().begin(); it != insts.Value().end(); ++it) {

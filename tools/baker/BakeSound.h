@@ -31,10 +31,13 @@ struct BakeVoice {
 };
 
 struct BakeSoundRecipe {
+    static constexpr double kDefaultPeakDb = -3.0;
+
     int channels = 1;
     bool loop = false;
     std::optional<double> length;  // seconds; music sets it from its beats
     uint32_t seed = 1;
+    double peakDb = kDefaultPeakDb;  // the loudest decoded sample, dBFS: beds sit under the clicks
     double echoDelay = 0, echoFeedback = 0, echoMix = 0;
     std::vector<BakeVoice> voices;
 

@@ -187,6 +187,7 @@ BakePcm BakeSynth::Render(const BakeSoundRecipe& r) {
 
     BakePcm pcm;
     pcm.channels = ch;
+    pcm.peakDb = r.peakDb;
     pcm.samples.assign(frames * ch, 0.0f);
     if (r.loop) {
         // Whatever rings past the end belongs at the start of the next time round.
@@ -205,7 +206,7 @@ BakePcm BakeSynth::Render(const BakeSoundRecipe& r) {
     float peak = 0;
     for (float s : pcm.samples) peak = std::max(peak, std::abs(s));
     if (peak > 0) {
-        float scale = static_cast<float>(std::pow(10.0, kPeakDb / 20.0) / peak);
+        float scale = static_cast<float>(std::pow(10.0, r.peakDb / 20.0) / peak);
         for (float& s : pcm.samples) s *= scale;
     }
     return pcm;
