@@ -1,0 +1,35 @@
+#pragma once
+// The album button of a machine scene: sits below the coin counter, breathes, opens the
+// album panel, and shows a small picture of the toy caught last.
+#include <string>
+#include <vector>
+
+#include "platform/objects/Behaviour.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/tween/Tween.h"
+
+class UIBoxCollider;
+
+class CollectionOpenBtn : public Behaviour {
+public:
+    Ref<GameObject> collectionPlane;  // the album panel
+    Ref<UIBoxCollider> backBtn;       // the album back button's touch area
+    std::vector<Ref<Transform>> toys;  // one small picture per toy, in album order
+    int shownToyIndex = 0;
+
+    static void Describe(Description<CollectionOpenBtn>& d);
+
+    void Start() override;
+    void OnOpenClick();
+    // After `delay` seconds, shows the picture of the toy named by its object ("machine-2-3",
+    // maybe with "(Clone)").
+    void ShowLatestToy(const std::string& toyName, float delay);
+
+    // The album index of a toy's object name (3 x row + column - 4), or -1 when the name is
+    // not kind-row-column.
+    static int ToyIndex(const std::string& toyName);
+
+private:
+    void ShowToyAt(const std::string& toyName);
+    Tween breathe_;
+};

@@ -1,0 +1,140 @@
+// The album button of a machine scene: its place under the coin counter and its breathing,
+// the picture of the toy caught last, and opening the album panel (or not, without one).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/App.h"
+#include "framework/MgrAudio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioModule.h"
+#include "menus/CollectionOpenBtn.h"
+#include "platform/Runtime.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UIBoxCollider.h"
+#include "play/GameManage.h"
+
+// The album inside the panel, as the button reaches it: by its "RefreshCount".
+class AlbumCountStandIn : public Behaviour {
+public:
+    int refreshes = 0;
+    static void Describe(Description<AlbumCountStandIn>& d) {
+        d.Operation("RefreshCount", &AlbumCountStandIn::RefreshCount);
+    }
+    void RefreshCount() { ++refreshes; }
+};
+TOYCLAW_REGISTER(AlbumCountStandIn);
+
+namespace {
+
+class CollectionOpenBtnTest : public ::testing::Test {
+protected:
+    Runtime rt;
+    CollectionOpenBtn* button = nullptr;
+    GameManage* round = nullptr;
+    std::vector<std::string> logs;
+
+    void SetUp() override {
+        rt.log().AddSink([this](double, LogLevel, const std::string& text) { logs.push_back(text); });
+        App::EnsureRoot();
+        rt.Module<AudioModule>().AddClip(AudioClip::FromFloat("store_click", std::vector<float>(800, 0.2f), 1, 8000));
+        rt.world().CreateObject("Main Camera")->AddComponent<Camera>()->orthographicSize = 7.2f;
+        round = rt.world().CreateObject("GameManage")->AddComponent<GameManage>();
+        GameObject* g = rt.world().CreateObject("CollectionOpenBtn");
+        button = g->AddComponent<CollectionOpenBtn>();
+        for (int i = 0; i < 60; ++i) {
+            GameObject* picture = rt.world().CreateObject("machine_toy_icon" + std::to_string(i), &g->transform());
+            picture->SetActive(i == 0);
+            button->toys.emplace_back(&picture->transform());
+        }
+    }
+    std::vector<int> Shown() const {
+        std::vector<int> out;
+        for (size_t i = 0; i < button->toys.size(); ++i)
+            if (button->toys[i]->gameObject().activeSelf()) out.push_back(static_cast<int>(i));
+        return out;
+    }
+};
+
+TEST_F(CollectionOpenBtnTest, ToyIndexIsThreeRowsPlusTheColumnLessFourWithoutTheCloneSuffix) {
+    struct Case {
+        const char* name;
+        int index;
+    };
+    for (const Case& c : {Case{"machine-2-3", 5}, Case{"machine-1-1", 0}, Case{"machine-20-3", 59},
+                          Case{"machine-2-3(Clone)", 5}, Case{"jewelry-6-3(Clone)(Clone)", 17},
+                          Case{"machine-2", -1}, Case{"machine-x-1", -1}, Case{"machine-2-4", -1},
+                          Case{"machine-0-2", -1}, Case{"", -1}}) {
+        EXPECT_EQ(CollectionOpenBtn::ToyIndex(c.name), c.index) << c.name;
+    }
+}
+
+TEST_F(CollectionOpenBtnTest, TheLatestToysPictureReplacesTheShownOneAfterTheDelay) {
+    button->ShowLatestToy("machine-2-3(Clone)", 1);
+    rt.Advance(0.95);
+    EXPECT_EQ(Shown(), std::vector<int>{0});
+    rt.Advance(0.1);
+    EXPECT_EQ(Shown(), std::vector<int>{5});
+    EXPECT_EQ(button->shownToyIndex, 5);
+
+    button->ShowLatestToy("machine-20-1", 0);
+    rt.Advance(0.05);
+    EXPECT_EQ(Shown(), std::vector<int>{57});
+    // A name that is no toy of the album leaves the picture as it is.
+    button->ShowLatestToy("machine-21-1", 0);
+    rt.Advance(0.05);
+    EXPECT_EQ(Shown(), std::vector<int>{57});
+    EXPECT_EQ(button->shownToyIndex, 57);
+}
+
+TEST_F(CollectionOpenBtnTest, SitsBelowTheCoinCounterAndBreathes) {
+    rt.Frame(1.0 / 60);
+    // 16:9 at size 7.2: the right edge is 12.8.
+    Vec3 p = button->transform().position();
+    EXPECT_NEAR(p.x, 12.8f - 1.165f, 1e-3);
+    EXPECT_FLOAT_EQ(p.y, 4.7f);
+    rt.Advance(0.5);
+    Vec3 s = button->transform().localScale();
+    EXPECT_NEAR(s.x, 1.08f, 0.01f);
+    EXPECT_NEAR(s.y, 0.92f, 0.01f);
+    rt.Advance(0.5);
+    EXPECT_NEAR(button->transform().localScale().x, 1, 0.01f);
+    rt.Advance(0.5);
+    EXPECT_NEAR(button->transform().localScale().x, 1.08f, 0.01f) << "endless";
+}
+
+TEST_F(CollectionOpenBtnTest, OpeningStopsPlayAndTurnsTheSceneDownButWithoutAnAlbumPlayGoesOn) {
+    auto* music = rt.world().CreateObject("Music")->AddComponent<AudioSource>();
+    rt.Frame(1.0 / 60);
+    size_t before = logs.size();
+    button->OnOpenClick();
+    EXPECT_TRUE(round->CanPlay());
+    EXPECT_FLOAT_EQ(music->volume, 1);
+    EXPECT_EQ(logs.size(), before + 1);
+
+    GameObject* panel = rt.world().CreateObject("CollectionPlane");
+    auto* albumCount = rt.world().CreateObject("CollectionManage", &panel->transform())->AddComponent<AlbumCountStandIn>();
+    panel->SetActive(false);
+    GameObject* back = rt.world().CreateObject("BackButton", &panel->transform());
+    auto* backTouch = back->AddComponent<UIBoxCollider>();
+    backTouch->SetEnabled(false);
+    button->collectionPlane = panel;
+    button->backBtn = Ref<UIBoxCollider>(backTouch);
+
+    button->OnOpenClick();
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_FALSE(round->CanPlay());
+    EXPECT_TRUE(backTouch->enabled());
+    EXPECT_EQ(albumCount->refreshes, 1);
+    EXPECT_FLOAT_EQ(music->volume, 0.3f);
+    EXPECT_NE(App::Audio()->SceneSource("store_click"), nullptr);
+
+    music->volume = 1;
+    button->OnOpenClick();
+    EXPECT_EQ(albumCount->refreshes, 1) << "ignored while the album is open";
+    EXPECT_FLOAT_EQ(music->volume, 1);
+}
+
+}  // namespace
