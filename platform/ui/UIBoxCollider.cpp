@@ -1,7 +1,9 @@
 #include "platform/ui/UIBoxCollider.h"
 
 #include "platform/Runtime.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UIModule.h"
+#include "platform/ui/UIRoot.h"
 #include "platform/ui/Widget.h"
 
 TOYCLAW_REGISTER(UIBoxCollider);
@@ -22,7 +24,14 @@ bool UIBoxCollider::LocalRect(Vec2& mn, Vec2& mx) const {
 
 bool UIBoxCollider::ContainsScreenPoint(Vec2 pixels) const {
     Vec2 mn, mx;
-    return LocalRect(mn, mx) && UIGeometry::Contains(transform(), mn, mx, pixels);
+    if (!LocalRect(mn, mx)) return false;
+    if (UIRoot::Of(gameObject())) return UIGeometry::Contains(transform(), mn, mx, pixels);
+    // A world object (a button among the sprites): the point goes through the main camera.
+    Camera* camera = Camera::main(runtime());
+    if (!camera) return false;
+    Vec3 world = camera->ScreenToWorldPoint({pixels.x, pixels.y, 0});
+    Vec3 local = transform().InverseTransformPoint({world.x, world.y, transform().position().z});
+    return local.x >= mn.x && local.x <= mx.x && local.y >= mn.y && local.y <= mx.y;
 }
 
 void UIBoxCollider::Awake() { runtime().Module<UIModule>(); }

@@ -1,7 +1,9 @@
 #pragma once
 // The touch area of an interface object: a rectangle in the object's units, by default the
 // size of the widget on the same object. Hit tests find the top-most enabled collider (or
-// touchable widget) under a screen point.
+// touchable widget) under a screen point. On a world object (no UIRoot above it) the rectangle
+// is in world units and the point is seen through the main camera; such colliders lie below
+// every widget, as the world draws below the interface.
 #include "platform/objects/Behaviour.h"
 #include "platform/reflect/TypeRegistry.h"
 
