@@ -27,10 +27,13 @@ void AmbManager::Describe(Description<AmbManager>& d) {
     d.Operation("StopBgm", &AmbManager::StopBgm);
     d.Operation("PlayNextBgm", &AmbManager::PlayNextBgm);
     d.Operation("SwitchAmb", &AmbManager::SwitchAmb);
-    // The first machine's sound bed. The other kinds bring their clips with their machines'
-    // content; their names join this list when those clips exist.
-    for (const char* clip : {kBgm1, kBgm2, "abm_vacuum", "amb_evening", "amb_clock", "amb_universe"})
+    // Every bed ApplyTheme can choose, for every kind of machine.
+    for (const char* clip : {kBgm1, kBgm2, "abm_vacuum", "amb_evening", "amb_clock", "amb_universe", "amb_harbour",
+                             "abm_underwater", "amb_teahouse", "amb_happyhouse", "windandwarm", "amb_bigclock",
+                             "amb_scf", "amb_traffic", "amb_electric", "amb_bgm_fantacy", "amb_street", "amb_dish",
+                             "windandsnow"})
         d.Uses(AssetKind::Clip, clip);
+    for (const std::string& clip : kBamboo) d.Uses(AssetKind::Clip, clip.c_str());
 }
 
 AmbManager::SceneType AmbManager::SceneTypeOf(const std::string& toyKind) {

@@ -29,8 +29,9 @@ void RockingBar::Describe(Description<RockingBar>& d) {
     d.Uses(AssetKind::Clip, "catcher_trans");
     d.Uses(AssetKind::Clip, "bar");
     d.Uses(AssetKind::Clip, "reverse_bar");
-    // The wheel's clips ("wheel_attack", "wheel_sustain", "wheel_decay") come with the
-    // machines that have a wheel.
+    d.Uses(AssetKind::Clip, "wheel_attack");
+    d.Uses(AssetKind::Clip, "wheel_sustain");
+    d.Uses(AssetKind::Clip, "wheel_decay");
 }
 
 void RockingBar::Start() {
