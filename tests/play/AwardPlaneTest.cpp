@@ -24,6 +24,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/skeletal/SkeletonCache.h"
 #include "platform/ui/UIBoxCollider.h"
 #include "play/AwardPlane.h"
@@ -353,6 +354,87 @@ TEST_F(AwardPlaneTest, AVisitOwningEveryToyGetsNoRepeatsAndTheLastCatchOpensTheF
     EXPECT_EQ(finish->shows, 1);
     EXPECT_NEAR(finish->shownAt - closed, 0.4, 0.035);
     EXPECT_EQ(finish->capsuleToys.size(), 30u);
+}
+
+// The baked panel template: every part in place and hidden, the coins under an unscaled parent
+// at the origin (so the counter's position is theirs to fly to), the toy's box and the stars
+// on the card, everything in the panels' sorting orders; and a coin award runs on it.
+TEST(AwardPanelTemplateTest, TheBakedPanelHoldsItsPartsAndRunsACoinAward) {
+    RuntimeSettings s;
+    s.contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
+    Runtime rt(s);
+    App::EnsureRoot();
+    rt.world().CreateObject("Main Camera")->AddComponent<Camera>()->orthographicSize = 7.2f;
+    GameObject* root = rt.Instantiate("Panels/AwardPlane");
+    for (auto& e : rt.lastLoadErrors()) ADD_FAILURE() << e.ToString();
+    ASSERT_NE(root, nullptr);
+    auto* panel = root->GetComponent<AwardPlane>();
+    ASSERT_NE(panel, nullptr);
+    for (GameObject* part : {panel->backShadow.get(), panel->gaussianBlur.get(), panel->m_Plane.get(),
+                             panel->closeBtn.get(), panel->icons.get(), panel->coinBag.get()})
+        ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(panel->starParticle);
+    EXPECT_FALSE(panel->starParticle->playOnAwake);
+    ASSERT_TRUE(panel->coinBagText);
+    EXPECT_FALSE(panel->gaussianBlur->activeSelf()) << "nothing blurs the machine while the panel waits";
+    EXPECT_FLOAT_EQ(panel->m_Plane->transform().localScale().x, 0);
+    auto* dim = panel->backShadow->GetComponent<SpriteRenderer>();
+    ASSERT_NE(dim, nullptr);
+    EXPECT_FLOAT_EQ(dim->color.a, 0);
+    auto* block = panel->backShadow->GetComponent<UIBoxCollider>();
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(block->enabled());
+    EXPECT_FALSE(panel->collectionBtn) << "the scene sets it";
+
+    ASSERT_EQ(panel->stars.size(), 3u);
+    ASSERT_GE(panel->coinObjects.size(), 19u);
+    Transform* coinParent = panel->coinObjects[0]->transform().parent();
+    for (auto& coin : panel->coinObjects) {
+        ASSERT_TRUE(coin);
+        EXPECT_FALSE(coin->activeSelf());
+        EXPECT_EQ(coin->transform().parent(), coinParent);
+        EXPECT_EQ(coin->transform().children().size(), 1u) << "the picture that hops";
+    }
+    EXPECT_EQ(coinParent->position(), (Vec3{0, 0, 0}));
+    EXPECT_EQ(coinParent->lossyScale(), (Vec3{1, 1, 1}));
+
+    // At full size: the toy's 6.5-unit box at 0.58 on (0, -0.27) lies on the card, below the stars.
+    panel->m_Plane->transform().SetLocalScale({1, 1, 1});
+    panel->icons->SetActive(true);
+    auto* card = panel->m_Plane->transform().Find("Card")->gameObject().GetComponent<SpriteRenderer>();
+    ASSERT_NE(card, nullptr);
+    Bounds2D c = card->WorldBounds();
+    const float half = 6.5f * 0.58f / 2;
+    EXPECT_LT(c.min.x, -half);
+    EXPECT_GT(c.max.x, half);
+    EXPECT_LT(c.min.y, -0.27f - half);
+    for (auto& star : panel->stars) {
+        star->SetLocalScale({1, 1, 1});
+        Bounds2D b = star->gameObject().GetComponent<SpriteRenderer>()->WorldBounds();
+        EXPECT_GT(b.min.y, -0.27f + half) << star->gameObject().name();
+        EXPECT_LT(b.max.y, c.max.y) << star->gameObject().name();
+    }
+    for (Renderer* r : root->GetComponentsInChildren<Renderer>(true)) {
+        EXPECT_GE(r->sortingOrder, 1000) << r->gameObject().name();
+        EXPECT_LE(r->sortingOrder, 1100) << r->gameObject().name();
+    }
+    panel->m_Plane->transform().SetLocalScale({0, 0, 0});
+    panel->icons->SetActive(false);
+
+    panel->ShowAwardSequence(0);
+    const std::string& text = panel->coinBagText->text;
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text[0], 'x');
+    int amount = std::stoi(text.substr(1));
+    EXPECT_TRUE((amount >= 5 && amount <= 10) || (amount >= 14 && amount <= 19)) << amount;
+    EXPECT_TRUE(panel->coinBag->activeSelf());
+    rt.Advance(0.2 + 0.04 * amount + 0.05);
+    EXPECT_TRUE(panel->coinObjects[static_cast<size_t>(amount) - 1]->activeSelf()) << "the last coin is on its way";
+    if (static_cast<size_t>(amount) < panel->coinObjects.size())
+        EXPECT_FALSE(panel->coinObjects[static_cast<size_t>(amount)]->activeSelf()) << "one coin more than the award";
+    rt.Advance(1.5);
+    EXPECT_FALSE(panel->isPlaneShow);
+    EXPECT_FALSE(panel->coinBag->activeSelf());
 }
 
 }  // namespace
