@@ -10,6 +10,9 @@
 #include "platform/Runtime.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
+#include "menus/RateView.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UISprite.h"
 #include "play/FinishPlane.h"
 #include "play/GameManage.h"
 
@@ -90,6 +93,38 @@ TEST_F(FinishPanelContentTest, EverythingDrawsInThePanelsSortingOrders) {
     }
     EXPECT_GT(renderers, 30);
     EXPECT_GT(panel->grolloAnim->sortingOrder, 1010);
+}
+
+TEST(RatePromptContent, ItsButtonsAnswerIt) {
+    for (const char* button : {"Rate", "Later"}) {
+        RuntimeSettings settings;
+        settings.contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
+        Runtime rt(settings);
+        App::Instance();
+        GameObject* ui = rt.world().CreateObject("UI Root");
+        ui->AddComponent<UIRoot>();
+        GameObject* prompt = rt.Instantiate("RateView", &ui->transform());
+        for (auto& e : rt.lastLoadErrors()) ADD_FAILURE() << e.ToString();
+        ASSERT_NE(prompt, nullptr);
+        ASSERT_NE(prompt->GetComponent<RateView>(), nullptr);
+        rt.Frame(1.0 / 60);
+        GameObject* target = rt.world().Find(std::string("UI Root/RateView/Card/") + button);
+        ASSERT_NE(target, nullptr) << button;
+        Vec2 c[4];
+        target->GetComponent<UISprite>()->ScreenCorners(c);
+        Vec2 at = (c[0] + c[2]) * 0.5f;
+        EXPECT_GE(at.x, 0);
+        EXPECT_LE(at.x, static_cast<float>(rt.system().screenWidth()));
+        EXPECT_GE(at.y, 0);
+        Ref<RateView> view(prompt->GetComponent<RateView>());
+        rt.input().QueueFingerDown(1, at);
+        rt.Frame(1.0 / 60);
+        rt.input().QueueFingerUp(1, at);
+        for (int i = 0; i < 3; ++i) rt.Frame(1.0 / 60);
+        // "Rate" closes it too where the content has no parental gate; with one, the gate asks.
+        bool asking = std::string(button) == "Rate" && view && view->gate();
+        if (!asking) EXPECT_EQ(rt.world().Find("UI Root/RateView"), nullptr) << button;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "framework/MgrLevel.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/AsyncSceneLoader.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UISprite.h"
 #include "play/AmbManager.h"
 #include "play/FinishPlane.h"
 #include "play/GameManage.h"
@@ -105,6 +107,11 @@ protected:
         Frames(1);
     }
     Vec2 ScreenMiddle() { return {rt->system().screenWidth() * 0.5f, rt->system().screenHeight() * 0.5f}; }
+    Vec2 CentreOf(const std::string& path) {
+        Vec2 c[4];
+        rt->world().Find(path)->GetComponent<UISprite>()->ScreenCorners(c);
+        return (c[0] + c[2]) * 0.5f;
+    }
 };
 
 TEST_F(FinishPlaneTest, TheMascotWaitsBelowTheScreensLeftEdgeAndWithNoToysComesIn03sAfterThePanelOpens) {
@@ -272,6 +279,40 @@ TEST_F(FinishPlaneTest, AnyKeyLeavesToo) {
     Frames(1);
     EXPECT_TRUE(App::Level()->busy());
     EXPECT_EQ(App::Level()->loadingSceneName(), "title");
+}
+
+TEST_F(FinishPlaneTest, WhileTheRatingPromptIsOpenATouchOnItIsNotATouchToLeave) {
+    // A prompt in the lower right corner, with its card and a "Later" button.
+    Write("Resources/Prefabs/RateView.json", R"({"name": "RateView", "components": [{"type": "RateView", "card": "Card"}],
+      "children": [{"name": "Card", "position": [400, -200],
+        "components": [{"type": "UISprite", "width": 400, "height": 200, "raycastTarget": true}],
+        "children": [{"name": "Later", "position": [100, -50], "components": [{"type": "UISprite", "width": 160, "height": 70},
+          {"type": "UIBoxCollider"}, {"type": "UIButton", "onClick": [{"target": "", "call": "RateView.Later"}]}]}]}]})");
+    rt->world().CreateObject("UI Root")->AddComponent<UIRoot>();
+    double t0 = ShowNow();
+    RunUntil(t0, 0.3 + 1.5 + 0.05);
+    ASSERT_TRUE(panel->canLeave);
+    ASSERT_NE(panel->ratePrompt(), nullptr);
+
+    Tap(CentreOf("UI Root/RateView/Card"));
+    EXPECT_FALSE(App::Level()->busy()) << "a touch on the card";
+    Tap(CentreOf("UI Root/RateView/Card/Later"));
+    EXPECT_FALSE(App::Level()->busy()) << "the touch that closed the prompt";
+    EXPECT_EQ(CountNamed("RateView"), 0);
+    Tap(ScreenMiddle());
+    EXPECT_TRUE(App::Level()->busy());
+}
+
+TEST_F(FinishPlaneTest, ATouchBesideTheOpenRatingPromptStillLeaves) {
+    Write("Resources/Prefabs/RateView.json", R"({"name": "RateView", "components": [{"type": "RateView"}],
+      "children": [{"name": "Card", "position": [400, -200],
+        "components": [{"type": "UISprite", "width": 400, "height": 200, "raycastTarget": true}]}]})");
+    rt->world().CreateObject("UI Root")->AddComponent<UIRoot>();
+    double t0 = ShowNow();
+    RunUntil(t0, 0.3 + 1.5 + 0.05);
+    ASSERT_NE(panel->ratePrompt(), nullptr);
+    Tap(ScreenMiddle());
+    EXPECT_TRUE(App::Level()->busy());
 }
 
 }  // namespace
