@@ -2,6 +2,8 @@
 #include "tests/tools/BakeFixture.h"
 
 #include <nlohmann/json.hpp>
+
+#include "tools/baker/BakeFamily.h"
 #include <set>
 
 class BakeFamilies : public BakeFixture {};
@@ -96,4 +98,66 @@ TEST_F(BakeFamilies, SkeletonMembersGoToTheAnimationsFolder) {
     auto manifest = nlohmann::json::parse(Read(out / "content.json"));
     EXPECT_EQ(manifest["skeletons"].size(), 2u);
     EXPECT_TRUE(manifest["archives"].empty()) << "skeletons are built in, never streamed";
+}
+
+TEST_F(BakeFamilies, IncludedFilesFillPlaceholdersPerMemberAndRebakeWhenEdited) {
+    // Each member draws its own shape file; the shape uses the palette, itself an include.
+    Write("families/parts/round.svg.in", R"(<style>{{palette}}</style><circle class="main" cx="5" cy="5" r="4"/>)");
+    Write("families/parts/square.svg.in", R"(<style>{{palette}}</style><rect class="main" width="{{size}}" height="{{size}}"/>)");
+    Write("families/parts/palette-gold.css", ".main{fill:#FFCB45}");
+    Write("families/parts/palette-plain.css", ".main{fill:#7FD3F7}");
+    Write("families/shapes.json", R"({"kind": "svg", "atlas": "shapes", "name": "shape-{{shape}}-{{look}}",
+        "each": {"shape": ["round", "square"], "look": ["plain", "gold"]},
+        "vars": {"size": 8, "art": {"include": "parts/{{shape}}.svg.in"},
+                 "palette": {"include": "parts/palette-{{look}}.css"}},
+        "template": "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">{{art}}</svg>"})");
+    Write("families/notes.json", R"({"kind": "template", "name": "note-{{n}}", "each": {"n": [1, 2]},
+        "vars": {"text": {"n": {"1": {"include": "parts/palette-gold.css"}, "2": "plain words"}}},
+        "template": {"note": "{{text}}"}})");
+    BakeResult r = Bake();
+    ASSERT_TRUE(r.ok) << Joined(r.errors);
+    auto atlas = nlohmann::json::parse(Read(out / "Atlases/shapes.json"));
+    EXPECT_EQ(atlas["sprites"].size(), 4u);
+    EXPECT_EQ(atlas["sprites"]["shape-square-gold"]["w"], 20);
+    auto note1 = nlohmann::json::parse(Read(out / "Resources/Prefabs/note-1.json"));
+    auto note2 = nlohmann::json::parse(Read(out / "Resources/Prefabs/note-2.json"));
+    EXPECT_EQ(note1["note"], ".main{fill:#FFCB45}");  // a typed placeholder takes the file's text
+    EXPECT_EQ(note2["note"], "plain words");
+
+    BakeFamilyRecipe shapes = BakeFamily::Expand(src, "families/shapes.json");
+    ASSERT_EQ(shapes.members.size(), 4u);
+    // Dimensions go in name order, the last (shape) varying fastest: plain round comes first.
+    EXPECT_NE(shapes.members[0].text.find("<circle class=\"main\""), std::string::npos) << shapes.members[0].text;
+    EXPECT_NE(shapes.members[0].text.find("#7FD3F7"), std::string::npos) << shapes.members[0].text;
+    EXPECT_NE(shapes.members[3].text.find("#FFCB45"), std::string::npos) << shapes.members[3].text;
+    EXPECT_NE(shapes.members[3].text.find("width=\"8\""), std::string::npos) << "the include's own placeholders are filled";
+    EXPECT_EQ(shapes.inputs.size(), 5u) << Joined(shapes.inputs);
+
+    // An edited include rebakes what uses it, and only that.
+    Write("families/parts/square.svg.in", R"(<style>{{palette}}</style><rect class="main" width="6" height="6"/>)");
+    Touch("families/parts/square.svg.in");
+    BakeResult again = Bake();
+    ASSERT_EQ(again.rebuilt.size(), 1u) << Joined(again.rebuilt);
+    EXPECT_EQ(again.rebuilt[0].rfind("atlas shapes", 0), 0u);
+}
+
+TEST_F(BakeFamilies, BrokenIncludesFailNamingTheRecipe) {
+    struct Case { const char* vars; const char* says; };
+    const Case cases[] = {
+        {R"({"a": {"include": "missing-{{n}}.txt"}})", "missing-1.txt"},
+        {R"({"a": {"include": "../outside.txt"}})", "inside the families folder"},
+        {R"({"a": {"include": "loop.txt"}})", "includes itself"},
+        {R"({"a": {"include": "{{nope}}.txt"}})", "{{nope}}"},
+        {R"({"a": {"include": 5}})", "must be a file name"},
+    };
+    Write("families/loop.txt", "again {{a}}");
+    for (const Case& c : cases) {
+        Write("families/bad.json", std::string(R"({"kind": "template", "name": "bad-{{n}}", "each": {"n": [1]}, "vars": )") +
+                                       c.vars + R"(, "template": {"v": "{{a}}"}})");
+        BakeResult r = Bake();
+        ASSERT_FALSE(r.ok) << c.vars;
+        std::string all = Joined(r.errors);
+        EXPECT_NE(all.find(c.says), std::string::npos) << c.vars << "\n" << all;
+        EXPECT_NE(all.find("families/"), std::string::npos) << all;
+    }
 }

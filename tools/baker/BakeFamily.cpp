@@ -1,7 +1,9 @@
 #include "tools/baker/BakeFamily.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "tools/baker/BakeJson.h"
 
@@ -85,6 +87,64 @@ std::vector<json> Dimension(const BakeJson& d) {
     for (double v = from; v <= to; v += step) values.push_back(static_cast<long long>(v));
     return values;
 }
+
+bool IsInclude(const json& v) { return v.is_object() && v.size() == 1 && v.contains("include"); }
+
+// The names of the placeholders a text uses (unterminated ones are left to SubstituteString).
+std::vector<std::string> Placeholders(const std::string& s) {
+    std::vector<std::string> keys;
+    for (size_t pos = s.find("{{"); pos != std::string::npos; pos = s.find("{{", pos)) {
+        size_t close = s.find("}}", pos + 2);
+        if (close == std::string::npos) break;
+        std::string key = s.substr(pos + 2, close - pos - 2);
+        while (!key.empty() && key.front() == ' ') key.erase(key.begin());
+        while (!key.empty() && key.back() == ' ') key.pop_back();
+        keys.push_back(key);
+        pos = close + 2;
+    }
+    return keys;
+}
+
+// Turns the member's {"include": PATH} variables into the text of those files, placeholders
+// filled. An included text may use other includes (resolved first); a cycle fails.
+class Includes {
+public:
+    Includes(const std::filesystem::path& root, const std::string& file, std::set<std::string>& read)
+        : root_(root), file_(file), dir_(std::filesystem::path(file).parent_path()), read_(read) {}
+
+    void Resolve(Vars& vars, const std::string& member) {
+        std::set<std::string> busy;
+        for (auto& [key, value] : vars) Resolve(vars, key, member, busy);
+    }
+
+private:
+    void Resolve(Vars& vars, const std::string& key, const std::string& member, std::set<std::string>& busy) {
+        auto it = vars.find(key);
+        if (it == vars.end() || !IsInclude(it->second)) return;
+        std::string where = "/vars/" + key + "/include";
+        if (!busy.insert(key).second) throw BakeError(file_, where, "includes itself (through other includes)");
+        if (!it->second["include"].is_string()) throw BakeError(file_, where, "must be a file name");
+        std::string pattern = it->second["include"].get<std::string>();
+        for (const std::string& k : Placeholders(pattern)) Resolve(vars, k, member, busy);
+        std::string path = Text(SubstituteString(pattern, vars, file_, where, member, false));
+        if (path.empty() || path.find("..") != std::string::npos || path.front() == '/')
+            throw BakeError(file_, where, "must name a file inside the families folder, not \"" + path + "\"");
+        std::string rel = (dir_ / path).lexically_normal().string();
+        auto cached = texts_.find(rel);
+        if (cached == texts_.end()) cached = texts_.emplace(rel, BakeJson::ReadText(root_ / rel, rel)).first;
+        read_.insert(rel);
+        const std::string& text = cached->second;
+        for (const std::string& k : Placeholders(text)) Resolve(vars, k, member, busy);
+        vars[key] = Text(SubstituteString(text, vars, rel, "", member, false));
+        busy.erase(key);
+    }
+
+    std::filesystem::path root_;
+    std::string file_;
+    std::filesystem::path dir_;
+    std::set<std::string>& read_;
+    std::map<std::string, std::string> texts_;
+};
 
 void CheckName(const std::string& name, bool folders, const std::string& file, const std::string& where) {
     bool ok = !name.empty() && name.find("..") == std::string::npos && name.front() != '/' && name.back() != '/';
@@ -174,6 +234,8 @@ BakeFamilyRecipe BakeFamily::Expand(const std::filesystem::path& root, const std
     }
     json varDefs = r.Has("vars") ? r.At("vars").Object().Value() : json::object();
 
+    std::set<std::string> included;
+    Includes includes(root, file, included);
     std::vector<size_t> index(dims.size(), 0);
     size_t count = 1;
     for (auto& d : dims) count *= d.second.size();
@@ -185,7 +247,7 @@ BakeFamilyRecipe BakeFamily::Expand(const std::filesystem::path& root, const std
         // Derived variables: a constant, or a table looked up by one dimension's value.
         for (auto it = varDefs.begin(); it != varDefs.end(); ++it) {
             std::string where = "/vars/" + it.key();
-            if (!it->is_object()) { vars[it.key()] = *it; continue; }
+            if (!it->is_object() || IsInclude(*it)) { vars[it.key()] = *it; continue; }
             if (it->size() != 1) throw BakeError(file, where, "must be a value or {\"DIMENSION\": {VALUE: ...}}");
             std::string by = it->begin().key();
             if (!vars.count(by) || !it->begin()->is_object())
@@ -210,6 +272,7 @@ BakeFamilyRecipe BakeFamily::Expand(const std::filesystem::path& root, const std
             if (!(*ov)["vars"].is_object()) throw BakeError(file, "/overrides/" + name + "/vars", "must be an object");
             for (auto it = (*ov)["vars"].begin(); it != (*ov)["vars"].end(); ++it) vars[it.key()] = *it;
         }
+        includes.Resolve(vars, name);
         BakeFamilyMember member;
         member.name = name;
         std::string where = bodyWhere.empty() ? "/template" : "";
@@ -222,6 +285,8 @@ BakeFamilyRecipe BakeFamily::Expand(const std::filesystem::path& root, const std
         }
         out.members.push_back(std::move(member));
     }
+    for (const std::string& f : included)
+        if (std::find(out.inputs.begin(), out.inputs.end(), f) == out.inputs.end()) out.inputs.push_back(f);
     for (auto& [name, used] : skip)
         if (!used) throw BakeError(file, "/skip", "names " + name + ", which is not a member");
     for (auto& [name, used] : overrideUsed)
