@@ -149,15 +149,16 @@ TEST_F(MachineSceneTest, ADropStraightOverALooseCoinOrABallCatchesIt) {
         Seconds(4);
         auto* hook = rt.world().FindObjectOfType<ClawHook>();
         ASSERT_EQ(hook->clawHookState, ClawHookState::Normal);
-        // An item of this kind lying on the floor, alone in the machine so that only it can
+        // An item of this kind alone in the machine, lying on the floor, so that only it can
         // meet the claw.
         CapsuleBall* target = nullptr;
         for (auto* b : Balls())
-            if (b->capsuleKind == kind && b->transform().position().y < -2.8f) target = b;
+            if (b->capsuleKind == kind) target = b;
         ASSERT_NE(target, nullptr);
         for (auto* o : Balls())
             if (o != target) rt.world().Destroy(&o->gameObject());
-        Seconds(1);
+        Seconds(2);
+        ASSERT_LT(target->transform().position().y, -2.8f);
         Vec3 at = hook->transform().position();
         hook->transform().SetPosition({target->transform().position().x, at.y, at.z});
         rt.Frame(kFrame);
