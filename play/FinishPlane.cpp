@@ -38,18 +38,6 @@ GameObject* InterfaceRoot(World& world) {
     return nullptr;
 }
 
-// The toy's own pop-in when its type offers one ("PopInFinish"), so the card follows the toy.
-bool CallDescribed(GameObject& object, const std::string& operation) {
-    for (auto& c : object.components()) {
-        const TypeInfo* info = TypeRegistry::Global().Find(typeid(*c));
-        const OperationInfo* op = info ? info->FindOperation(operation) : nullptr;
-        if (op && op->arg == ArgKind::None) {
-            op->call(*c, Arg{});
-            return true;
-        }
-    }
-    return false;
-}
 }  // namespace
 
 void FinishPlane::Describe(Description<FinishPlane>& d) {
@@ -107,11 +95,11 @@ Sequence FinishPlane::Reveal() {
     SilenceScene();
     int shown = 0;
     for (size_t i = 0; i < capsuleToys.size(); ++i) {
-        GameObject* toy = capsuleToys[i].get();
+        CapsuleToys* toy = capsuleToys[i].get();
         if (!toy) continue;  // gone with something else: nothing to show
         Transform* slot = i < toysPosition.size() ? toysPosition[i].get() : nullptr;
         if (!slot) {
-            App::LogWarning("FinishPlane: no slot " + std::to_string(i) + " for the toy " + toy->name());
+            App::LogWarning("FinishPlane: no slot " + std::to_string(i) + " for the toy " + toy->gameObject().name());
             continue;
         }
         PopInToy(*toy, *slot, shown++);
@@ -133,16 +121,12 @@ void FinishPlane::SilenceScene() {
     if (amb) amb->StopBgm();
 }
 
-void FinishPlane::PopInToy(GameObject& toy, Transform& slot, int shown) {
-    toy.SetActive(true);
+void FinishPlane::PopInToy(CapsuleToys& toy, Transform& slot, int shown) {
+    toy.gameObject().SetActive(true);
     slot.gameObject().SetActive(true);
     Tween::ScaleTo(slot, 1, kOpenSeconds).SetEase(Ease::OutBack);
     toy.transform().SetPosition(slot.position());
-    if (!CallDescribed(toy, "PopInFinish")) {
-        // A toy without its own pop-in grows to the size a toy of scale ratio 0.5 would have.
-        toy.transform().SetLocalScale({0, 0, 0});
-        Tween::ScaleTo(toy.transform(), 0.5f * kToyScale, kOpenSeconds).SetEase(Ease::OutBack);
-    }
+    toy.PopInFinish();
     MgrAudio* audio = App::Audio();
     if (shown == 0) audio->PlaySound(kFirstToy, false, 1, 1);
     else audio->PlayOneShot(kNextToy, 1, 1);

@@ -13,6 +13,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/skeletal/SkeletonAnimation.h"
+#include "play/CapsuleToys.h"
 
 class FinishPlane : public Behaviour {
 public:
@@ -21,7 +22,7 @@ public:
     Ref<BlurLayer> gaussianBlur;        // frosts the machine behind the card while it shows
     Ref<ParticleSystem> starParticle;
     std::vector<Ref<Transform>> toysPosition;  // one slot per toy, in order
-    std::vector<Ref<GameObject>> capsuleToys;  // the visit's toys, filled by the round controller
+    std::vector<Ref<CapsuleToys>> capsuleToys;  // the visit's toys, filled by the round controller
     Ref<SkeletonAnimation> grolloAnim;  // the mascot
     Ref<GameObject> icons;              // the scene's corner buttons, hidden while the card shows
     bool canLeave = false;
@@ -34,7 +35,6 @@ public:
     static constexpr float kYellDelay = 1.5f, kYellStop = 4.0f;
     static constexpr float kStandbyDelay = 3.2f;
     static constexpr float kLeaveDelay = 1.5f;
-    static constexpr float kToyScale = 0.54f;  // of the toy's own scaleRatio
 
     static void Describe(Description<FinishPlane>& d);
 
@@ -48,7 +48,7 @@ public:
 private:
     Sequence Reveal();
     void SilenceScene();
-    void PopInToy(GameObject& toy, Transform& slot, int shown);
+    void PopInToy(CapsuleToys& toy, Transform& slot, int shown);
     void MascotIn();
     void OpenRatePrompt();
     bool LeaveRequested();

@@ -3,6 +3,7 @@
 // the panels' sorting orders so a toy shows over the card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -62,8 +63,21 @@ TEST_F(FinishPanelContentTest, ThirtyToysFitSideBySideOnTheCard) {
     ASSERT_NE(cardArt, nullptr);
     Vec2 half = cardArt->drawSize() * 0.5f;
     Vec3 c = card->position();
-    // A toy is 6.5 units at scale 1 and shows at its scale ratio (0.5 by default) x 0.54.
-    const float toy = 6.5f * 0.5f * FinishPlane::kToyScale;
+    // A toy is 6.5 units at scale 1 and shows at its scale ratio x 0.54: the largest of the
+    // machine's toys sets the room a slot needs.
+    float ratio = 0;
+    GameObject* holder = rt.world().CreateObject("Toys");
+    holder->SetActive(false);
+    for (int n = 1; n <= 20; ++n)
+        for (int v = 1; v <= 3; ++v) {
+            std::string name = "machine-" + std::to_string(n) + "-" + std::to_string(v);
+            GameObject* t = rt.Instantiate(name, &holder->transform());
+            ASSERT_NE(t, nullptr) << name;
+            ASSERT_NE(t->GetComponent<CapsuleToys>(), nullptr) << name;
+            ratio = std::max(ratio, t->GetComponent<CapsuleToys>()->scaleRatio);
+        }
+    const float toy = 6.5f * ratio * 0.54f;
+    EXPECT_GT(toy, 1.0f);
     for (size_t i = 0; i < panel->toysPosition.size(); ++i) {
         Transform* slot = panel->toysPosition[i].get();
         ASSERT_NE(slot, nullptr) << i;

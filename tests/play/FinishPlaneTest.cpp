@@ -84,6 +84,7 @@ protected:
     void AddToys(int n) {
         for (int i = 0; i < n; ++i) {
             GameObject* toy = rt->world().CreateObject("machine-" + std::to_string(i + 1) + "-1");
+            toy->AddComponent<CapsuleToys>()->scaleRatio = 0.5f + 0.1f * static_cast<float>(i);
             toy->SetActive(false);  // as the award panel leaves a toy that flew away
             toys.push_back(toy);
             round->capsuleToyList.emplace_back(toy);
@@ -144,7 +145,7 @@ TEST_F(FinishPlaneTest, ToysPopOneEvery02sIntoTheirSlotsWithTheFirstAndTheLaterT
     AddToys(3);
     double t0 = ShowNow();
     ASSERT_EQ(panel->capsuleToys.size(), 3u);
-    EXPECT_EQ(panel->capsuleToys[2].get(), toys[2]);
+    EXPECT_EQ(&panel->capsuleToys[2]->gameObject(), toys[2]);
 
     for (int i = 0; i < 3; ++i) {
         // Each wait ends on the first frame past it, so a toy may come up to a frame late per wait.
@@ -163,7 +164,8 @@ TEST_F(FinishPlaneTest, ToysPopOneEvery02sIntoTheirSlotsWithTheFirstAndTheLaterT
     RunUntil(t0, 0.3 + 0.2 * 2 + 0.4);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(panel->toysPosition[static_cast<size_t>(i)]->localScale().x, 1, 1e-4) << i;
-        EXPECT_NEAR(toys[static_cast<size_t>(i)]->transform().localScale().x, 0.5f * 0.54f, 1e-4) << i;
+        float ratio = 0.5f + 0.1f * static_cast<float>(i);
+        EXPECT_NEAR(toys[static_cast<size_t>(i)]->transform().localScale().x, ratio * 0.54f, 1e-4) << i;
     }
     EXPECT_EQ(panel->toysPosition[3]->localScale().x, 0) << "a slot without a toy stays closed";
     // The mascot follows the last toy by 0.2 s.
