@@ -54,12 +54,10 @@ void Autoplay::BeforeFrame(Runtime& rt) {
         return;
     }
     GameManage* round = GameManage::Instance();
-    auto* hook = rt.world().FindObjectOfType<ClawHook>();
-    auto* stick = rt.world().FindObjectOfType<RockingBar>();
-    auto* button = rt.world().FindObjectOfType<CrawButton>();
-    if (!round || !hook || !stick || !button || !hook->catchTrigger) return;
+    if (!round) return;
 
-    // A panel holds the play: wait a moment, then tap the middle of the screen to close it.
+    // A panel holds the play (the finish panel hides the controls): wait a moment, then tap
+    // the middle of the screen to close it.
     if (!round->CanPlay()) {
         if (blockedSince_ < 0) blockedSince_ = now;
         if (now - blockedSince_ > 1.6 && now - lastPanelTap_ > 1.0) {
@@ -69,6 +67,10 @@ void Autoplay::BeforeFrame(Runtime& rt) {
         return;
     }
     blockedSince_ = -1;
+    auto* hook = rt.world().FindObjectOfType<ClawHook>();
+    auto* stick = rt.world().FindObjectOfType<RockingBar>();
+    auto* button = rt.world().FindObjectOfType<CrawButton>();
+    if (!hook || !stick || !button || !hook->catchTrigger) return;
 
     float clawX = hook->catchTrigger->transform().position().x;
     Vec2 stickAt = ScreenOf(stick->transform());
