@@ -338,7 +338,9 @@ TEST_F(AwardPlaneTest, AVisitOwningEveryToyGetsNoRepeatsAndTheLastCatchOpensTheF
         if (catchNo % 2) Tap();
         else PressKey();
         ASSERT_FALSE(award->isPlaneShow) << "catch " << catchNo;
-        if (catchNo < GameManage::kCatchLimit) EXPECT_TRUE(round->CanPlay()) << "catch " << catchNo;
+        if (catchNo < GameManage::kCatchLimit) {
+            EXPECT_TRUE(round->CanPlay()) << "catch " << catchNo;
+        }
     }
     std::set<std::string> unique(award->shownToyNames.begin(), award->shownToyNames.end());
     EXPECT_EQ(award->shownToyNames.size(), 30u);
@@ -430,8 +432,9 @@ TEST(AwardPanelTemplateTest, TheBakedPanelHoldsItsPartsAndRunsACoinAward) {
     EXPECT_TRUE(panel->coinBag->activeSelf());
     rt.Advance(0.2 + 0.04 * amount + 0.05);
     EXPECT_TRUE(panel->coinObjects[static_cast<size_t>(amount) - 1]->activeSelf()) << "the last coin is on its way";
-    if (static_cast<size_t>(amount) < panel->coinObjects.size())
+    if (static_cast<size_t>(amount) < panel->coinObjects.size()) {
         EXPECT_FALSE(panel->coinObjects[static_cast<size_t>(amount)]->activeSelf()) << "one coin more than the award";
+    }
     rt.Advance(1.5);
     EXPECT_FALSE(panel->isPlaneShow);
     EXPECT_FALSE(panel->coinBag->activeSelf());
