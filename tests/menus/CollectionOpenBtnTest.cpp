@@ -13,6 +13,7 @@
 #include "platform/Runtime.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/UIBoxCollider.h"
 #include "play/GameManage.h"
 
@@ -135,6 +136,45 @@ TEST_F(CollectionOpenBtnTest, OpeningStopsPlayAndTurnsTheSceneDownButWithoutAnAl
     button->OnOpenClick();
     EXPECT_EQ(albumCount->refreshes, 1) << "ignored while the album is open";
     EXPECT_FLOAT_EQ(music->volume, 1);
+}
+
+// The baked button: a picture per toy in album order, none shown before a catch, and a tap on
+// the button where the camera shows it reaches its click.
+TEST(CollectionOpenBtnTemplateTest, PicturesInAlbumOrderAndATapOnTheButtonOpens) {
+    RuntimeSettings s;
+    s.contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
+    s.forceDebugLog = true;  // the button's only word without an album is its log line
+    Runtime rt(s);
+    std::vector<std::string> logs;
+    rt.log().AddSink([&logs](double, LogLevel, const std::string& text) { logs.push_back(text); });
+    App::EnsureRoot();
+    rt.world().CreateObject("Main Camera")->AddComponent<Camera>()->orthographicSize = 7.2f;
+    GameObject* root = rt.Instantiate("Panels/CollectionOpenBtn");
+    for (auto& e : rt.lastLoadErrors()) ADD_FAILURE() << e.ToString();
+    ASSERT_NE(root, nullptr);
+    auto* button = root->GetComponent<CollectionOpenBtn>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->toys.size(), 60u);
+    for (int n = 1; n <= 20; ++n)
+        for (int v = 1; v <= 3; ++v) {
+            Transform* picture = button->toys[static_cast<size_t>(3 * (n - 1) + v - 1)].get();
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->gameObject().name(), "machine_toy_icon-" + std::to_string(n) + "-" + std::to_string(v));
+            EXPECT_FALSE(picture->gameObject().activeSelf()) << "no toy shown before a catch";
+        }
+    button->ShowLatestToy("machine-7-2(Clone)", 0);
+    rt.Frame(1.0 / 60);
+    rt.Frame(1.0 / 60);
+    EXPECT_TRUE(button->toys[19]->gameObject().activeSelf());
+    EXPECT_EQ(button->toys[19]->gameObject().name(), "machine_toy_icon-7-2");
+
+    Vec3 at = Camera::main(rt)->WorldToScreenPoint(button->transform().position());
+    size_t before = logs.size();
+    rt.input().QueueFingerDown(1, {at.x + 20, at.y - 20});
+    rt.input().QueueFingerUp(1, {at.x + 20, at.y - 20});
+    rt.Frame(1.0 / 60);
+    ASSERT_EQ(logs.size(), before + 1) << "the click reached the button";
+    EXPECT_NE(logs.back().find("no album panel"), std::string::npos) << logs.back();
 }
 
 }  // namespace
