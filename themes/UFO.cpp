@@ -35,8 +35,8 @@ void UFO::Describe(Description<UFO>& d) {
 }
 
 void UFO::Start() {
-    if (uFOAnim) uFOAnim->gameObject().SetActive(false);
-    else App::LogWarning("UFO " + transform().Path() + " has no uFOAnim");
+    if (!uFOAnim) App::LogWarning("UFO " + transform().Path() + " has no uFOAnim");
+    else if (!IsSequenceRunning("Visit")) uFOAnim->gameObject().SetActive(false);  // unless called in at once
 }
 
 void UFO::Update() {
