@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -158,11 +159,23 @@ TEST_F(MachineToys, SkeletonsLoopSeamlesslyBlinkAndDrawOnlyBakedSprites) {
         }
         EXPECT_TRUE(blinks);
 
-        for (const SkinData& skin : data->skins)
+        // A toy on show loads its variant's atlas and the shared twinkles, not every toy:
+        // each variant's body lives in an atlas of its own.
+        std::set<std::string> bodyAtlases;
+        int body = data->FindSlot("body");
+        for (const SkinData& skin : data->skins) {
+            if (const RegionAttachment* a = skin.Find(body, "body"))
+                bodyAtlases.insert(Manifest()["sprites"].value(a->sprite, json::object()).value("atlas", ""));
+            std::set<std::string> atlases;
             for (const auto& [slot, attachments] : skin.attachments)
-                for (const auto& [attachment, region] : attachments)
-                    EXPECT_TRUE(Manifest()["sprites"].contains(region.sprite))
+                for (const auto& [attachment, region] : attachments) {
+                    ASSERT_TRUE(Manifest()["sprites"].contains(region.sprite))
                         << skin.name << "/" << data->slots[static_cast<size_t>(slot)].name << ": " << region.sprite;
+                    atlases.insert(Manifest()["sprites"][region.sprite]["atlas"].get<std::string>());
+                }
+            EXPECT_LE(atlases.size(), 2u) << skin.name;
+        }
+        EXPECT_EQ(bodyAtlases.size(), 3u);
     }
 }
 
