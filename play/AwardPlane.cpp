@@ -283,7 +283,7 @@ void AwardPlane::CloseAward() {
         } else {
             toy->FlyAway(nullptr);
         }
-        if (canAddToList && round) round->capsuleToyList.emplace_back(&toy->gameObject());
+        if (canAddToList && round) round->capsuleToyList.emplace_back(toy);
         currentToy = Ref<CapsuleToys>();
     }
     HidePanel();

@@ -3,8 +3,6 @@
 // and shows it performing with its stars until the player touches the screen, then lets it fly
 // to the album button; a coin award shows the bag, flies the coins to the counter and adds
 // them. Closing gives play back, or opens the finish panel at the visit's catch limit.
-//
-// The round controller reaches it by the described "isPlaneShow" and "ShowAwardSequence".
 #include <string>
 #include <vector>
 

@@ -2,9 +2,6 @@
 // The end of a visit to a machine: silences the scene, shows every toy won in the visit one by
 // one in its slot on the card, lets the mascot jump in and cheer, offers the rating prompt on
 // some visits, then any key or touch goes back to the title scene.
-//
-// The round controller reaches it by its described names: it fills "capsuleToys" and calls
-// "Show".
 #include <vector>
 
 #include "platform/objects/Behaviour.h"

@@ -3,6 +3,9 @@
 #include "framework/App.h"
 #include "framework/SessionCounters.h"
 #include "platform/Runtime.h"
+#include "play/AwardPlane.h"
+#include "play/CapsuleToys.h"
+#include "play/FinishPlane.h"
 
 TOYCLAW_REGISTER(GameManage);
 
@@ -11,16 +14,6 @@ namespace {
 struct GameManageStatics {
     Ref<GameManage> instance;
 };
-
-// The first component on the object whose described type (or a base) has the operation.
-Component* WithOperation(GameObject* object, const std::string& operation) {
-    if (!object) return nullptr;
-    for (auto& c : object->components()) {
-        const TypeInfo* info = TypeRegistry::Global().Find(typeid(*c));
-        if (info && info->FindOperation(operation)) return c.get();
-    }
-    return nullptr;
-}
 
 bool CallOn(Component* c, const std::string& operation, const Arg& arg = {}) {
     if (!c) return false;
@@ -83,39 +76,30 @@ bool GameManage::PlayEnabled() {
 }
 
 void GameManage::SetCanPlay(bool value) {
-    if (value) {
-        GameObject* panel = _awardPlane.get();
-        if (ReadBool(WithOperation(panel, "ShowAwardSequence"), "isPlaneShow", false)) return;
-    }
+    if (value && _awardPlane && _awardPlane->isPlaneShow) return;
     canPlay = value;
 }
 
 void GameManage::ShowAward(int awardType) {
     if (isAwardPlaneShown) return;
     StartSequence(CountCatch());
-    if (!CallOn(WithOperation(_awardPlane.get(), "ShowAwardSequence"), "ShowAwardSequence", Arg{awardType})) {
+    if (!_awardPlane) {
         // Nothing would ever close a panel that is not there: later catches still count.
         App::LogWarning("GameManage: no award panel in the scene, award " + std::to_string(awardType) + " not shown");
         return;
     }
+    _awardPlane->ShowAwardSequence(awardType);
     isAwardPlaneShown = true;
 }
 
 void GameManage::ShowFinish() {
-    Component* panel = WithOperation(_finishPlane.get(), "Show");
-    const TypeInfo* info = panel ? TypeRegistry::Global().Find(typeid(*panel)) : nullptr;
-    const FieldInfo* toys = info ? info->FindField("capsuleToys") : nullptr;
-    if (!toys || toys->type->kind != FieldKind::Array) {
+    if (!_finishPlane) {
         App::LogWarning("GameManage: no finish panel in the scene, " + std::to_string(capsuleToyList.size()) +
                         " toys not shown");
         return;
     }
-    void* array = toys->address(*panel);
-    toys->type->arrayResize(array, capsuleToyList.size());
-    for (size_t i = 0; i < capsuleToyList.size(); ++i) {
-        if (toys->type->element->bindRef) toys->type->element->bindRef(toys->type->arrayAt(array, i), capsuleToyList[i].get());
-    }
-    CallOn(panel, "Show");
+    _finishPlane->capsuleToys = capsuleToyList;
+    _finishPlane->Show();
 }
 
 Sequence GameManage::CountCatch() {

@@ -3,27 +3,27 @@
 // count of the visit's catches with its milestone events, the award panel for each catch and
 // the finish panel at the visit's catch limit. Found through GameManage::Instance().
 //
-// The award and finish panels, and the first-visit tutorial guide, are reached through the
-// fields and operations their types describe (the panel objects are scene references), so a
-// scene plays, logging what it skips, while one of them is missing.
+// The first-visit tutorial guide is reached through the fields and operations its type
+// describes, so a scene plays while it has none.
 #include <string>
 #include <vector>
 
 #include "platform/objects/Behaviour.h"
 #include "platform/reflect/TypeRegistry.h"
 
+class AwardPlane;
+class CapsuleToys;
+class FinishPlane;
+
 class GameManage : public Behaviour {
 public:
     std::string toyKind;
     bool canPlay = true;
     bool gameEnd = false;
-    // The object of the award panel: a behaviour with a bool "isPlaneShow" and the operation
-    // "ShowAwardSequence"(int awardType).
-    Ref<GameObject> _awardPlane;
-    // The object of the finish panel: a behaviour with the array "capsuleToys" and "Show".
-    Ref<GameObject> _finishPlane;
+    Ref<AwardPlane> _awardPlane;
+    Ref<FinishPlane> _finishPlane;
     int catchBallCount = 0;
-    std::vector<Ref<GameObject>> capsuleToyList;  // the toys won in this visit, in order
+    std::vector<Ref<CapsuleToys>> capsuleToyList;  // the toys won in this visit, in order
     Event stirPoolEvent, suctionGoldEvent, addCapsuleEvent;
     bool isAwardPlaneShown = false;
 

@@ -30,24 +30,8 @@
 #include "play/AwardPlane.h"
 #include "play/CapsuleToys.h"
 #include "play/CoinRecord.h"
+#include "play/FinishPlane.h"
 #include "play/GameManage.h"
-
-// The finish panel as the round controller reaches it: "capsuleToys" and "Show".
-class AwardFinishStandIn : public Behaviour {
-public:
-    std::vector<Ref<GameObject>> capsuleToys;
-    int shows = 0;
-    double shownAt = -1;
-    static void Describe(Description<AwardFinishStandIn>& d) {
-        d.Field("capsuleToys", &AwardFinishStandIn::capsuleToys);
-        d.Operation("Show", &AwardFinishStandIn::Show);
-    }
-    void Show() {
-        ++shows;
-        shownAt = runtime().clock().time();
-    }
-};
-TOYCLAW_REGISTER(AwardFinishStandIn);
 
 namespace {
 
@@ -65,7 +49,8 @@ protected:
     std::vector<std::string> logs;
     GameManage* round = nullptr;
     AwardPlane* award = nullptr;
-    AwardFinishStandIn* finish = nullptr;
+    FinishPlane* finish = nullptr;
+    GameObject* finishCard = nullptr;
     CoinRecord* coins = nullptr;
     CollectionOpenBtn* album = nullptr;
     SpriteRenderer* shadow = nullptr;
@@ -155,9 +140,12 @@ protected:
 
         round = Make("GameManage")->AddComponent<GameManage>();
         round->toyKind = "machine";
-        round->_awardPlane = panel;
-        finish = Make("FinishPlane")->AddComponent<AwardFinishStandIn>();
-        round->_finishPlane = &finish->gameObject();
+        round->_awardPlane = award;
+        finish = Make("FinishPlane")->AddComponent<FinishPlane>();
+        finishCard = Make("FinishCard");
+        finishCard->SetActive(false);
+        finish->m_Plane = finishCard;
+        round->_finishPlane = finish;
     }
 
     void OwnAllBut(const std::string& unowned) {
@@ -266,7 +254,7 @@ TEST_F(AwardPlaneTest, TouchesWhileTheToyShowsDoNothingAndTheNextOneSendsTheToyT
     EXPECT_TRUE(round->CanPlay()) << "play given back";
     EXPECT_FALSE(award->currentToy);
     ASSERT_EQ(round->capsuleToyList.size(), 1u);
-    EXPECT_EQ(round->capsuleToyList[0].get(), &toy->gameObject());
+    EXPECT_EQ(round->capsuleToyList[0].get(), toy);
     EXPECT_FLOAT_EQ(music->volume, 1) << "the scene's sounds back to full volume";
 
     To(closed + 0.4);
@@ -351,10 +339,9 @@ TEST_F(AwardPlaneTest, AVisitOwningEveryToyGetsNoRepeatsAndTheLastCatchOpensTheF
     double closed = rt->clock().time();
     EXPECT_FALSE(round->CanPlay()) << "no play after the last catch";
     To(closed + 0.35);
-    EXPECT_EQ(finish->shows, 0);
+    EXPECT_FALSE(finishCard->activeSelf());
     To(closed + 0.45);
-    EXPECT_EQ(finish->shows, 1);
-    EXPECT_NEAR(finish->shownAt - closed, 0.4, 0.035);
+    EXPECT_TRUE(finishCard->activeSelf()) << "the finish panel opens 0.4 s after the close";
     EXPECT_EQ(finish->capsuleToys.size(), 30u);
 }
 

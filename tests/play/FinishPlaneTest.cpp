@@ -77,17 +77,18 @@ protected:
             slot->transform().SetLocalScale({0, 0, 0});
             panel->toysPosition.emplace_back(&slot->transform());
         }
-        round->_finishPlane = root;
+        round->_finishPlane = panel;
         Frames(1);
     }
 
     void AddToys(int n) {
         for (int i = 0; i < n; ++i) {
             GameObject* toy = rt->world().CreateObject("machine-" + std::to_string(i + 1) + "-1");
-            toy->AddComponent<CapsuleToys>()->scaleRatio = 0.5f + 0.1f * static_cast<float>(i);
+            auto* capsule = toy->AddComponent<CapsuleToys>();
+            capsule->scaleRatio = 0.5f + 0.1f * static_cast<float>(i);
             toy->SetActive(false);  // as the award panel leaves a toy that flew away
             toys.push_back(toy);
-            round->capsuleToyList.emplace_back(toy);
+            round->capsuleToyList.emplace_back(capsule);
         }
     }
 

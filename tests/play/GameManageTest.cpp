@@ -8,37 +8,10 @@
 
 #include "framework/SessionCounters.h"
 #include "platform/Runtime.h"
-#include "platform/reflect/TypeRegistry.h"
+#include "play/AwardPlane.h"
+#include "play/CapsuleToys.h"
+#include "play/FinishPlane.h"
 #include "play/GameManage.h"
-
-// Stand-ins for the award and finish panels, with the fields and operations the round
-// controller reaches them by.
-class AwardPanelDouble : public Behaviour {
-public:
-    bool isPlaneShow = false;
-    std::vector<int> shown;
-    static void Describe(Description<AwardPanelDouble>& d) {
-        d.Field("isPlaneShow", &AwardPanelDouble::isPlaneShow);
-        d.Operation("ShowAwardSequence", &AwardPanelDouble::ShowAwardSequence);
-    }
-    void ShowAwardSequence(int awardType) {
-        shown.push_back(awardType);
-        isPlaneShow = true;
-    }
-};
-TOYCLAW_REGISTER(AwardPanelDouble);
-
-class FinishPanelDouble : public Behaviour {
-public:
-    std::vector<Ref<GameObject>> capsuleToys;
-    int shows = 0;
-    static void Describe(Description<FinishPanelDouble>& d) {
-        d.Field("capsuleToys", &FinishPanelDouble::capsuleToys);
-        d.Operation("Show", &FinishPanelDouble::Show);
-    }
-    void Show() { ++shows; }
-};
-TOYCLAW_REGISTER(FinishPanelDouble);
 
 namespace {
 
@@ -46,8 +19,8 @@ class GameManageTest : public ::testing::Test {
 protected:
     Runtime rt;
     GameManage* round = nullptr;
-    AwardPanelDouble* award = nullptr;
-    FinishPanelDouble* finish = nullptr;
+    AwardPlane* award = nullptr;
+    FinishPlane* finish = nullptr;
     std::vector<std::string> logs;
     std::vector<std::pair<std::string, int>> raised;  // event, count when raised
 
@@ -59,10 +32,11 @@ protected:
         round->addCapsuleEvent.AddListener([this] { raised.emplace_back("addCapsule", round->catchBallCount); });
     }
     void WithPanels() {
-        award = rt.world().CreateObject("AwardPlane")->AddComponent<AwardPanelDouble>();
-        finish = rt.world().CreateObject("FinishPlane")->AddComponent<FinishPanelDouble>();
-        round->_awardPlane = &award->gameObject();
-        round->_finishPlane = &finish->gameObject();
+        // Panels without their parts: they log what they cannot show and keep their state.
+        award = rt.world().CreateObject("AwardPlane")->AddComponent<AwardPlane>();
+        finish = rt.world().CreateObject("FinishPlane")->AddComponent<FinishPlane>();
+        round->_awardPlane = award;
+        round->_finishPlane = finish;
     }
     // What the award panel does on its close.
     void CloseAward() {
@@ -92,14 +66,15 @@ TEST_F(GameManageTest, ASecondAwardWhileThePanelIsOpenIsIgnored) {
     round->ShowAward(0);
     rt.Advance(0.1);
     EXPECT_EQ(round->catchBallCount, 1);
-    EXPECT_EQ(award->shown, std::vector<int>{1});
+    EXPECT_EQ(award->shownToyNames.size(), 1u) << "one toy award shown";
+    EXPECT_TRUE(award->isPlaneShow);
     EXPECT_TRUE(round->isAwardPlaneShown);
     EXPECT_EQ(rt.Statics<SessionCounters>().catches, 1);
 
     CloseAward();
     round->ShowToyAward();
     EXPECT_EQ(round->catchBallCount, 2);
-    EXPECT_EQ(award->shown, (std::vector<int>{1, 1}));
+    EXPECT_EQ(award->shownToyNames.size(), 2u);
 }
 
 TEST_F(GameManageTest, PlayCannotBeEnabledWhileTheAwardPanelShows) {
@@ -158,11 +133,14 @@ TEST_F(GameManageTest, The30thCatchEndsTheVisitAndTheFinishPanelGetsTheToys) {
     rt.Advance(3);
     EXPECT_TRUE(raised.empty());
 
-    GameObject* a = rt.world().CreateObject("machine-1-2");
-    GameObject* b = rt.world().CreateObject("machine-7-1");
+    auto* a = rt.world().CreateObject("machine-1-2")->AddComponent<CapsuleToys>();
+    auto* b = rt.world().CreateObject("machine-7-1")->AddComponent<CapsuleToys>();
     round->capsuleToyList = {a, b};
+    GameObject* card = rt.world().CreateObject("Card");
+    card->SetActive(false);
+    finish->m_Plane = card;
     round->ShowFinish();
-    EXPECT_EQ(finish->shows, 1);
+    EXPECT_TRUE(card->activeSelf()) << "the finish panel was shown";
     ASSERT_EQ(finish->capsuleToys.size(), 2u);
     EXPECT_EQ(finish->capsuleToys[0].get(), a);
     EXPECT_EQ(finish->capsuleToys[1].get(), b);
