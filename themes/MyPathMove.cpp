@@ -68,7 +68,9 @@ void MyPathMove::MoveBySegments(Transform* target) {
         runtime().log().Warning("MyPathMove: " + transform().Path() + " has no waypoints");
         return;
     }
-    StopSequence("MoveBySegments");  // a new flight replaces one still on its way
+    // A new flight replaces one still on its way, the leg in motion too.
+    StopSequence("MoveBySegments");
+    pathTween.Kill();
     legStart = 0;
     if (onFirstPoint) {
         if (Transform* first = paths.front().get()) target->SetLocalPosition(first->localPosition());

@@ -73,8 +73,6 @@ Sequence UFO::Visit() {
         uFOAnim->SetAnimation(0, "idle", false);
     }
     if (_PathMove && m_UFO) {
-        // A visit started over flies from the start: the old leg's tween must not pull too.
-        _PathMove->pathTween.Kill();
         _PathMove->MoveBySegments(&m_UFO->transform());
     } else App::LogWarning("UFO " + transform().Path() + " has no _PathMove or m_UFO: the saucer stays put");
     Plan();

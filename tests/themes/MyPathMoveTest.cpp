@@ -158,3 +158,18 @@ TEST_F(MyPathMoveTest, MissingPiecesAreLoggedAndSkipped) {
     Frames(2);
     EXPECT_EQ(X(), 4);
 }
+
+TEST_F(MyPathMoveTest, ANewFlightReplacesTheLegInMotion) {
+    Build(5);
+    mover->duration = 1;
+    mover->delay = 0;
+    mover->MoveBySegments(carrier);
+    Frames(2);
+    EXPECT_FLOAT_EQ(X(), 2);  // half way through the first leg
+    mover->MoveBySegments(carrier);
+    EXPECT_EQ(X(), 0);  // back on the first waypoint
+    Frames(1);
+    EXPECT_FLOAT_EQ(X(), 1) << "only the new leg moves the carrier";
+    Frames(3);
+    EXPECT_FLOAT_EQ(X(), 4);
+}
