@@ -51,9 +51,12 @@ bool SpriteStore::LoadAtlas(const std::string& jsonPath, const std::string& fami
     }
     std::filesystem::path base = std::filesystem::path(jsonPath).parent_path();
     std::string image = (base / j.value("image", std::filesystem::path(jsonPath).stem().string() + ".png")).string();
-    TextureId tex = rt_.Module<TextureStore>().Load(image);
+    // The atlas gives its picture's size, so the picture is read only when something draws.
+    int width = j.value("width", 0), height = j.value("height", 0);
+    TextureStore& textures = rt_.Module<TextureStore>();
+    TextureId tex = width > 0 && height > 0 ? textures.LoadLater(image, width, height) : textures.Load(image);
     if (!tex) return false;
-    const TextureInfo* info = rt_.Module<TextureStore>().Info(tex);
+    const TextureInfo* info = textures.Info(tex);
     float tw = static_cast<float>(info->width), th = static_cast<float>(info->height);
     float density = j.value("density", 1.0f);
     std::string atlas = family.empty() ? std::filesystem::path(jsonPath).stem().string() : family;

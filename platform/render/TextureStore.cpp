@@ -9,6 +9,8 @@
 struct TextureStore::Entry {
     TextureInfo info;
     SDL_Surface* surface = nullptr;
+    std::string file;     // still to be read (LoadLater)
+    bool failed = false;  // it could not be read
     ~Entry() {
         if (surface) SDL_FreeSurface(surface);
     }
@@ -57,6 +59,46 @@ TextureId TextureStore::Load(const std::string& path) {
     return id;
 }
 
+TextureId TextureStore::LoadLater(const std::string& path, int width, int height) {
+    if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
+    std::error_code ec;
+    std::string full = std::filesystem::path(path).is_absolute() ? path : rt_.content().PathOf(path);
+    if (width <= 0 || height <= 0) return Load(path);
+    if (!std::filesystem::is_regular_file(full, ec)) {
+        if (!warned_[path]) rt_.log().Warning("No such picture: " + path);
+        warned_[path] = true;
+        return 0;
+    }
+    auto e = std::make_unique<Entry>();
+    e->file = full;
+    e->info = {width, height, 1, path};
+    TextureId id = next_++;
+    entries_[id] = std::move(e);
+    byPath_[path] = id;
+    return id;
+}
+
+TextureStore::Entry* TextureStore::Decoded(TextureId id) const {
+    auto it = entries_.find(id);
+    if (it == entries_.end()) return nullptr;
+    Entry& e = *it->second;
+    if (!e.surface && !e.file.empty() && !e.failed) {
+        e.surface = ToRgba(IMG_Load(e.file.c_str()));
+        if (!e.surface) {
+            e.failed = true;
+            if (!warned_[e.info.path]) rt_.log().Warning("Cannot read picture: " + e.info.path);
+            warned_[e.info.path] = true;
+        } else if (e.surface->w != e.info.width || e.surface->h != e.info.height) {
+            rt_.log().Warning("Picture " + e.info.path + " is not the size its atlas says");
+            e.info.width = e.surface->w;
+            e.info.height = e.surface->h;
+            ++e.info.version;
+        }
+        e.file.clear();
+    }
+    return &e;
+}
+
 TextureId TextureStore::Create(int width, int height, const uint8_t* rgba) {
     SDL_Surface* s = FromBytes(width, height, rgba);
     if (!s) return 0;
@@ -93,15 +135,15 @@ const TextureInfo* TextureStore::Info(TextureId id) const {
 }
 
 void* TextureStore::Surface(TextureId id) const {
-    auto it = entries_.find(id);
-    return it == entries_.end() ? nullptr : it->second->surface;
+    Entry* e = Decoded(id);
+    return e ? e->surface : nullptr;
 }
 
 const uint8_t* TextureStore::Pixels(TextureId id, int& pitch) const {
-    auto it = entries_.find(id);
-    if (it == entries_.end() || !it->second->surface) return nullptr;
-    pitch = it->second->surface->pitch;
-    return static_cast<const uint8_t*>(it->second->surface->pixels);
+    Entry* e = Decoded(id);
+    if (!e || !e->surface) return nullptr;
+    pitch = e->surface->pitch;
+    return static_cast<const uint8_t*>(e->surface->pixels);
 }
 
 bool TextureStore::SavePng(const std::string& file, int width, int height, const uint8_t* rgba) {

@@ -23,6 +23,9 @@ public:
 
     // A PNG by path inside the content folder (or absolute); 0 with one warning when unreadable.
     TextureId Load(const std::string& path);
+    // A PNG whose size is known (an atlas says it): read only when its pixels are first needed,
+    // so a run that never draws never decodes it. 0 with one warning when the file is missing.
+    TextureId LoadLater(const std::string& path, int width, int height);
     // A picture from RGBA bytes (straight alpha, rows top to bottom).
     TextureId Create(int width, int height, const uint8_t* rgba);
     // Replaces the pixels (and size) of a picture made in memory.
@@ -30,7 +33,7 @@ public:
     void Release(TextureId id);
 
     const TextureInfo* Info(TextureId id) const;
-    // The SDL_Surface* (RGBA32) behind a picture, for the backends.
+    // The SDL_Surface* (RGBA32) behind a picture, for the backends (read now if it waited).
     void* Surface(TextureId id) const;
     // Its RGBA bytes (rows `pitch` bytes apart), or null.
     const uint8_t* Pixels(TextureId id, int& pitch) const;
@@ -43,9 +46,10 @@ public:
 
 private:
     struct Entry;
+    Entry* Decoded(TextureId id) const;
     Runtime& rt_;
     std::unordered_map<TextureId, std::unique_ptr<Entry>> entries_;
     std::unordered_map<std::string, TextureId> byPath_;
-    std::unordered_map<std::string, bool> warned_;
+    mutable std::unordered_map<std::string, bool> warned_;
     TextureId next_ = 1;
 };
