@@ -3,11 +3,29 @@
 // Create objects through World::CreateObject; destroy them through World::Destroy.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Transform.h"
+
+// The component as a T, or null. Finding components by type runs every frame for every object,
+// and dynamic_cast compares type names: whether a concrete type is a T is a fact of the
+// program, so it is worked out once per pair of types (component types live in one binary).
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        static std::unordered_map<const std::type_info*, bool> isT;
+        const std::type_info* type = &typeid(*c);
+        auto it = isT.find(type);
+        if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+        return it->second ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 class GameObject final : public Object {
 public:
@@ -46,15 +64,19 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyPending_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+        AppendComponents(out);
         return out;
+    }
+    template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyPending_) out.push_back(t);
     }
     // Depth first, this object first; inactive objects only when asked.
     template <class T>
@@ -89,7 +111,7 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
+        AppendComponents(out);
         for (Transform* c : transform_->children()) c->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 

@@ -47,7 +47,7 @@ public:
         std::vector<T*> out;
         for (auto& o : objects_)
             if (o && !o->destroyPending_ && (includeInactive || o->activeInHierarchy_))
-                for (auto* t : o->GetComponents<T>()) out.push_back(t);
+                o->AppendComponents(out);
         return out;
     }
     const std::vector<Transform*>& roots() const { return roots_; }
