@@ -9,6 +9,7 @@
 #include "play/CrawButton.h"
 #include "play/GameManage.h"
 #include "play/RockingBar.h"
+#include "menus/PlayAgainButton.h"
 
 namespace {
 
@@ -54,7 +55,25 @@ void Autoplay::BeforeFrame(Runtime& rt) {
         return;
     }
     GameManage* round = GameManage::Instance();
-    if (!round) return;
+    if (!round) {
+        // Between visits: a moment later a child taps "Play again" and the next visit starts
+        // from the beginning.
+        machine_ = Ref<GameManage>();
+        if (outsideSince_ < 0) outsideSince_ = now;
+        auto* again = rt.world().FindObjectOfType<PlayAgainButton>();
+        if (again && !again->pressed() && now - outsideSince_ > 2.0) Tap(rt, kTapFinger, ScreenOf(again->transform()));
+        return;
+    }
+    outsideSince_ = -1;
+    if (machine_.get() != round) {
+        machine_ = Ref<GameManage>(round);
+        phase_ = Phase::Wait;
+        phaseStart_ = now;
+        blockedSince_ = -1;
+        stickDown_ = false;
+        missed_.clear();
+        judged_ = false;
+    }
 
     // A panel holds the play (the finish panel hides the controls): wait a moment, then tap
     // the middle of the screen to close it.

@@ -9,6 +9,7 @@
 #include "platform/core/Math.h"
 #include "platform/objects/Object.h"
 
+class GameManage;
 class Runtime;
 class Transform;
 
@@ -39,4 +40,6 @@ private:
     // a child tries somewhere else next.
     std::vector<float> missed_;
     bool judged_ = false;
+    Ref<GameManage> machine_;   // the visit being played
+    double outsideSince_ = -1;  // when the player left the last machine
 };
