@@ -1,6 +1,7 @@
 #include "platform/render/SoftwareRenderBackend.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,11 @@
 namespace {
 
 constexpr int kSub = 16;  // sub-pixel steps per pixel
+constexpr double kOne = 4294967296.0;  // texel coordinates carry 32 fraction bits
+// A pixel centre meant to sit exactly on a texel's edge (a slice or tile seam) reads that
+// texel, not one short of it: rounding on the way must not decide. Far below what shows.
+constexpr int64_t kNudge = int64_t(1) << 16;
+constexpr double kColourOne = 255.0 * 4294967296.0;  // varying colours: 0..255 with 32 fraction bits
 
 inline uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 // a * b / 255, rounded, for bytes.
@@ -18,57 +24,274 @@ inline int Mul255(int a, int b) {
     return (t + (t >> 8)) >> 8;
 }
 
-// (s * sa + d * (255 - sa)) / 255 for one channel, rounded.
-inline uint8_t Blend(int s, int d, int sa) {
-    int t = s * sa + d * (255 - sa) + 128;
-    return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+// The alpha byte of an RGBA pixel read as one 32-bit word, whatever the byte order.
+constexpr uint32_t kAlphaBits = std::endian::native == std::endian::little ? 0xFF000000u : 0x000000FFu;
+
+// Straight-alpha blend of a whole pixel, two channels at a time in 16-bit lanes: each channel
+// becomes (s * a + d * (255 - a)) / 255, rounded exactly. With 255 in the source's alpha byte
+// the alpha comes out as a + d.a * (255 - a) / 255, rounded: the picture's coverage.
+inline uint32_t BlendWord(uint32_t s, uint32_t d, uint32_t a) {
+    constexpr uint32_t m = 0x00FF00FFu, half = 0x00800080u;
+    uint32_t ia = 255 - a;
+    uint32_t lo = (s & m) * a + (d & m) * ia + half;
+    uint32_t hi = ((s >> 8) & m) * a + ((d >> 8) & m) * ia + half;
+    lo = ((lo + ((lo >> 8) & m)) >> 8) & m;
+    hi = ((hi + ((hi >> 8) & m)) >> 8) & m;
+    return lo | (hi << 8);
 }
 
-// One row's pixels of a triangle: where the texture and colour are, and how they change.
+inline int ColourByte(int64_t c) { return static_cast<int>(std::clamp<int64_t>((c + (int64_t(1) << 31)) >> 32, 0, 255)); }
+inline int Texel(int64_t t, int last) { return static_cast<int>(std::clamp<int64_t>(t >> 32, 0, last)); }
+
+// How a span finds its texels: none, all on one texture row (sprites that are not turned), or
+// stepping in both directions.
+enum class TexMode { None, Row, Full };
+// How the vertex colour takes part: not at all (texels as they are), one colour, or varying.
+enum class Tint { Plain, Flat, Varying };
+
+// One row's pixels of a shape: where the texture and colour are, and how they change.
 struct Span {
     const uint8_t* tex = nullptr;
     int tw = 0, th = 0, pitch = 0;
-    float u = 0, v = 0, dudx = 0, dvdx = 0;
+    int64_t u = 0, v = 0, du = 0, dv = 0;  // texels, 32 fraction bits
     int r = 255, g = 255, b = 255, a = 255;  // a flat colour
-    float col[4] = {}, dc[4] = {};            // a varying one
+    int64_t col[4] = {}, dc[4] = {};        // a varying one
 };
 
-template <bool kTex, bool kFlat, bool kPlain, bool kAdd>
-void SpanLoop(Span& s, uint8_t* d, int n) {
-    if constexpr (!kTex && kFlat && !kAdd) {
-        // One colour over the span (interface panels, fades): the source's share is the same
-        // for every pixel.
-        if (s.a == 0) return;
-        if (s.a == 255) {
-            uint8_t c[4] = {static_cast<uint8_t>(s.r), static_cast<uint8_t>(s.g), static_cast<uint8_t>(s.b), 255};
-            for (int i = 0; i < n; ++i) std::memcpy(d + i * 4, c, 4);
-            return;
-        }
-        int ia = 255 - s.a, pr = s.r * s.a + 128, pg = s.g * s.a + 128, pb = s.b * s.a + 128;
-        for (int i = 0; i < n; ++i, d += 4) {
-            int r = pr + d[0] * ia, g = pg + d[1] * ia, b = pb + d[2] * ia;
-            d[0] = static_cast<uint8_t>((r + (r >> 8)) >> 8);
-            d[1] = static_cast<uint8_t>((g + (g >> 8)) >> 8);
-            d[2] = static_cast<uint8_t>((b + (b >> 8)) >> 8);
-            d[3] = static_cast<uint8_t>(s.a + Mul255(d[3], ia));
-        }
+using SpanFill = void (*)(const Span&, uint8_t*, int);
+
+// The untextured flat colour over a span (interface panels, fades): the source's share is the
+// same for every pixel.
+void FlatColourSpan(const Span& s, uint8_t* __restrict d, int n) {
+    if (s.a == 0) return;
+    if (s.a == 255) {
+        uint8_t c[4] = {static_cast<uint8_t>(s.r), static_cast<uint8_t>(s.g), static_cast<uint8_t>(s.b), 255};
+        for (int i = 0; i < n; ++i) std::memcpy(d + i * 4, c, 4);
         return;
     }
-    float u = s.u, v = s.v;
-    float col[4] = {s.col[0], s.col[1], s.col[2], s.col[3]};
+    int sa = s.a, ia = 255 - sa, pr = s.r * sa + 128, pg = s.g * sa + 128, pb = s.b * sa + 128;
     for (int i = 0; i < n; ++i, d += 4) {
-        int r = s.r, g = s.g, b = s.b, a = s.a;
-        if constexpr (!kFlat) {
-            r = Byte(col[0]), g = Byte(col[1]), b = Byte(col[2]), a = Byte(col[3]);
-            for (int k = 0; k < 4; ++k) col[k] += s.dc[k];
+        int r = pr + d[0] * ia, g = pg + d[1] * ia, b = pb + d[2] * ia;
+        d[0] = static_cast<uint8_t>((r + (r >> 8)) >> 8);
+        d[1] = static_cast<uint8_t>((g + (g >> 8)) >> 8);
+        d[2] = static_cast<uint8_t>((b + (b >> 8)) >> 8);
+        d[3] = static_cast<uint8_t>(sa + Mul255(d[3], ia));
+    }
+}
+
+#if defined(__GNUC__)
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint16_t Lanes8 __attribute__((vector_size(16)));
+
+// BlendWord for two pixels at once, a channel a lane. Exact for every alpha: 255 gives the
+// texel, 0 leaves the picture as it was.
+inline void BlendTwo(uint8_t* d, const uint8_t* s0, const uint8_t* s1) {
+    uint8_t src[8];
+    std::memcpy(src, s0, 4);
+    std::memcpy(src + 4, s1, 4);
+    uint16_t a0 = src[3], a1 = src[7];
+    src[3] = src[7] = 255;
+    Bytes8 sb, db;
+    std::memcpy(&sb, src, 8);
+    std::memcpy(&db, d, 8);
+    Lanes8 s = __builtin_convertvector(sb, Lanes8), t = __builtin_convertvector(db, Lanes8);
+    Lanes8 a = {a0, a0, a0, a0, a1, a1, a1, a1};
+    Lanes8 v = s * a + t * (255 - a) + 128;
+    v = (v + (v >> 8)) >> 8;
+    Bytes8 out = __builtin_convertvector(v, Bytes8);
+    std::memcpy(d, &out, 8);
+}
+#else
+inline void BlendTwo(uint8_t* d, const uint8_t* s0, const uint8_t* s1) {
+    for (const uint8_t* s : {s0, s1}) {
+        uint32_t sv, dv;
+        std::memcpy(&sv, s, 4);
+        std::memcpy(&dv, d, 4);
+        dv = BlendWord(sv | kAlphaBits, dv, s[3]);
+        std::memcpy(d, &dv, 4);
+        d += 4;
+    }
+}
+#endif
+
+// The commonest span of all: texels as they are, all from one row of the texture and inside
+// it (a sprite that is not turned), blended in straight alpha. Four pixels at a time: copied
+// when all four texels are opaque, skipped when all are clear, else blended.
+void PlainRowSpan(const uint8_t* __restrict row, int64_t u, int64_t du, uint8_t* __restrict d, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4, d += 16) {
+        const uint8_t* t0 = row + static_cast<size_t>(u >> 32) * 4;
+        const uint8_t* t1 = row + static_cast<size_t>((u + du) >> 32) * 4;
+        const uint8_t* t2 = row + static_cast<size_t>((u + 2 * du) >> 32) * 4;
+        const uint8_t* t3 = row + static_cast<size_t>((u + 3 * du) >> 32) * 4;
+        u += 4 * du;
+        uint32_t w0, w1, w2, w3;
+        std::memcpy(&w0, t0, 4);
+        std::memcpy(&w1, t1, 4);
+        std::memcpy(&w2, t2, 4);
+        std::memcpy(&w3, t3, 4);
+        if ((w0 & w1 & w2 & w3 & kAlphaBits) == kAlphaBits) {
+            std::memcpy(d, &w0, 4);
+            std::memcpy(d + 4, &w1, 4);
+            std::memcpy(d + 8, &w2, 4);
+            std::memcpy(d + 12, &w3, 4);
+        } else if (((w0 | w1 | w2 | w3) & kAlphaBits) != 0) {
+            BlendTwo(d, t0, t1);
+            BlendTwo(d + 8, t2, t3);
         }
-        if constexpr (kTex) {
-            int tx = std::clamp(static_cast<int>(u), 0, s.tw - 1);
-            int ty = std::clamp(static_cast<int>(v), 0, s.th - 1);
-            u += s.dudx, v += s.dvdx;
-            const uint8_t* t = s.tex + static_cast<size_t>(ty) * s.pitch + static_cast<size_t>(tx) * 4;
-            if constexpr (kPlain) {
+    }
+    for (; i < n; ++i, d += 4, u += du) {
+        const uint8_t* t = row + static_cast<size_t>(u >> 32) * 4;
+        uint32_t tv;
+        std::memcpy(&tv, t, 4);
+        uint32_t ta = t[3];
+        if (ta == 255) {
+            std::memcpy(d, &tv, 4);
+        } else if (ta != 0) {
+            uint32_t dv;
+            std::memcpy(&dv, d, 4);
+            dv = BlendWord(tv | kAlphaBits, dv, ta);
+            std::memcpy(d, &dv, 4);
+        }
+    }
+}
+
+// One source pixel (255 in its alpha byte) at alpha `a` over n pixels.
+inline void BlendRun(uint8_t* d, int n, uint32_t src, uint32_t a) {
+    int i = 0;
+#if defined(__GNUC__)
+    uint8_t two[8];
+    std::memcpy(two, &src, 4);
+    std::memcpy(two + 4, &src, 4);
+    Bytes8 sb;
+    std::memcpy(&sb, two, 8);
+    const Lanes8 share = __builtin_convertvector(sb, Lanes8) * static_cast<uint16_t>(a) + 128;
+    const uint16_t ia = static_cast<uint16_t>(255 - a);
+    for (; i + 2 <= n; i += 2, d += 8) {
+        Bytes8 db;
+        std::memcpy(&db, d, 8);
+        Lanes8 v = share + __builtin_convertvector(db, Lanes8) * ia;
+        v = (v + (v >> 8)) >> 8;
+        Bytes8 out = __builtin_convertvector(v, Bytes8);
+        std::memcpy(d, &out, 8);
+    }
+#endif
+    for (; i < n; ++i, d += 4) {
+        uint32_t dv;
+        std::memcpy(&dv, d, 4);
+        dv = BlendWord(src, dv, a);
+        std::memcpy(d, &dv, 4);
+    }
+}
+
+// A texture stretched at least twice its size along the row (an interface backdrop from a
+// small white square): whole runs of pixels read one texel, so each run is one colour, tinted
+// once. Every texel must lie inside the row.
+void RunRowSpan(const uint8_t* __restrict row, int64_t u, int64_t du, uint8_t* __restrict d, int n, const int tint[4]) {
+    int i = 0;
+    while (i < n) {
+        int64_t k = u >> 32;
+        int64_t left = n - i, run = left;
+        if (du > 0) run = std::min(left, (((k + 1) << 32) - u + du - 1) / du);
+        else if (du < 0) run = std::min(left, (u - (k << 32)) / -du + 1);
+        const uint8_t* t = row + static_cast<size_t>(k) * 4;
+        uint8_t p[4] = {static_cast<uint8_t>(Mul255(tint[0], t[0])), static_cast<uint8_t>(Mul255(tint[1], t[1])),
+                        static_cast<uint8_t>(Mul255(tint[2], t[2])), 255};
+        uint32_t src, a = static_cast<uint32_t>(Mul255(tint[3], t[3]));
+        std::memcpy(&src, p, 4);
+        int m = static_cast<int>(run);
+        if (a == 255) {
+            for (int j = 0; j < m; ++j) std::memcpy(d + j * 4, &src, 4);
+        } else if (a != 0) {
+            BlendRun(d, m, src, a);
+        }
+        d += run * 4;
+        u += du * run;
+        i += m;
+    }
+}
+
+// Everything read once into locals: the picture is written through a byte pointer, which
+// could otherwise alias the span and force a reload every pixel.
+template <TexMode kTex, Tint kTint, bool kAdd>
+void SpanLoop(const Span& s, uint8_t* __restrict d, int n) {
+    const uint8_t* __restrict tex = s.tex;
+    const int twLast = s.tw - 1, thLast = s.th - 1;
+    const size_t pitch = static_cast<size_t>(s.pitch);
+    int64_t u = s.u, v = s.v;
+    const int64_t du = s.du, dv = s.dv;
+    const uint8_t* __restrict row = nullptr;
+    if constexpr (kTex == TexMode::Row) {
+        row = tex + static_cast<size_t>(Texel(v, thLast)) * pitch;
+        if constexpr (kTint != Tint::Varying && !kAdd) {
+            int64_t end = u + du * (n - 1);
+            if (n > 0 && std::min(u, end) >= 0 && (std::max(u, end) >> 32) <= twLast) {
+                // 255 tints a byte to itself exactly, so plain texels can take the run way too.
+                if (du <= (int64_t(1) << 31) && du >= -(int64_t(1) << 31)) {
+                    const int tint[4] = {s.r, s.g, s.b, s.a};
+                    return RunRowSpan(row, u, du, d, n, tint);
+                }
+                if constexpr (kTint == Tint::Plain) return PlainRowSpan(row, u, du, d, n);
+            }
+        }
+    }
+    const int fr = s.r, fg = s.g, fb = s.b, fa = s.a;
+    int64_t c0 = s.col[0], c1 = s.col[1], c2 = s.col[2], c3 = s.col[3];
+    const int64_t d0 = s.dc[0], d1 = s.dc[1], d2 = s.dc[2], d3 = s.dc[3];
+    // Texel 0 (clear black) tints to clear: a valid starting memo.
+    uint32_t memoIn = 0, memoOut = 0, memoA = 0;
+    for (int i = 0; i < n; ++i, d += 4) {
+        int r = fr, g = fg, b = fb, a = fa;
+        if constexpr (kTint == Tint::Varying) {
+            r = ColourByte(c0), g = ColourByte(c1), b = ColourByte(c2), a = ColourByte(c3);
+            c0 += d0, c1 += d1, c2 += d2, c3 += d3;
+        }
+        if constexpr (kTex != TexMode::None) {
+            const uint8_t* t;
+            if constexpr (kTex == TexMode::Row) {
+                t = row + static_cast<size_t>(Texel(u, twLast)) * 4;
+            } else {
+                t = tex + static_cast<size_t>(Texel(v, thLast)) * pitch + static_cast<size_t>(Texel(u, twLast)) * 4;
+                v += dv;
+            }
+            u += du;
+            if constexpr (kTint == Tint::Plain) {
+                if constexpr (!kAdd) {
+                    // Most texels of most sprites: opaque (copied) or clear (skipped).
+                    uint32_t tv, ta = t[3];
+                    std::memcpy(&tv, t, 4);
+                    if (ta == 255) {
+                        std::memcpy(d, &tv, 4);
+                    } else if (ta != 0) {
+                        uint32_t dv;
+                        std::memcpy(&dv, d, 4);
+                        dv = BlendWord(tv | kAlphaBits, dv, ta);
+                        std::memcpy(d, &dv, 4);
+                    }
+                    continue;
+                }
                 r = t[0], g = t[1], b = t[2], a = t[3];
+            } else if constexpr (kTint == Tint::Flat && !kAdd) {
+                // One tint (a dimmed backdrop, a coloured sprite): a stretched texture gives
+                // the same texel many times running, so the tinted one is kept.
+                uint32_t tv;
+                std::memcpy(&tv, t, 4);
+                if (tv != memoIn) {
+                    memoIn = tv;
+                    uint8_t p[4] = {static_cast<uint8_t>(Mul255(fr, t[0])), static_cast<uint8_t>(Mul255(fg, t[1])),
+                                    static_cast<uint8_t>(Mul255(fb, t[2])), 255};
+                    std::memcpy(&memoOut, p, 4);
+                    memoA = static_cast<uint32_t>(Mul255(fa, t[3]));
+                }
+                if (memoA == 255) {
+                    std::memcpy(d, &memoOut, 4);
+                } else if (memoA != 0) {
+                    uint32_t dv;
+                    std::memcpy(&dv, d, 4);
+                    dv = BlendWord(memoOut, dv, memoA);
+                    std::memcpy(d, &dv, 4);
+                }
+                continue;
             } else {
                 r = Mul255(r, t[0]), g = Mul255(g, t[1]), b = Mul255(b, t[2]), a = Mul255(a, t[3]);
             }
@@ -81,13 +304,63 @@ void SpanLoop(Span& s, uint8_t* d, int n) {
         } else if (a == 255) {
             d[0] = static_cast<uint8_t>(r), d[1] = static_cast<uint8_t>(g), d[2] = static_cast<uint8_t>(b), d[3] = 255;
         } else {
-            d[0] = Blend(r, d[0], a);
-            d[1] = Blend(g, d[1], a);
-            d[2] = Blend(b, d[2], a);
-            d[3] = static_cast<uint8_t>(a + Mul255(d[3], 255 - a));
+            uint8_t p[4] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+            uint32_t sv, dv;
+            std::memcpy(&sv, p, 4);
+            std::memcpy(&dv, d, 4);
+            dv = BlendWord(sv, dv, static_cast<uint32_t>(a));
+            std::memcpy(d, &dv, 4);
         }
     }
 }
+
+template <TexMode kTex, bool kAdd>
+SpanFill Pick(Tint tint) {
+    switch (tint) {
+        case Tint::Plain: return SpanLoop<kTex, Tint::Plain, kAdd>;
+        case Tint::Flat: return SpanLoop<kTex, Tint::Flat, kAdd>;
+        default: return SpanLoop<kTex, Tint::Varying, kAdd>;
+    }
+}
+
+template <TexMode kTex>
+SpanFill Pick(Tint tint, bool additive) {
+    return additive ? Pick<kTex, true>(tint) : Pick<kTex, false>(tint);
+}
+
+// An edge p0 -> q of a shape turning positively: e(p) = (q.x - p0.x) * (p.y - p0.y) -
+// (q.y - p0.y) * (p.x - p0.x) is >= 0 inside. A pixel centre on an edge belongs to one side
+// only: the edge owns it when it runs down the screen, or leftwards along a row.
+struct Edge {
+    int64_t ex, ey, ox, oy;
+    int64_t bias;
+    int64_t At(int64_t px, int64_t py) const { return ex * (py - oy) - ey * (px - ox); }
+    static Edge From(int64_t px0, int64_t py0, int64_t qx, int64_t qy) {
+        Edge e{qx - px0, qy - py0, px0, py0, 0};
+        bool owns = e.ey > 0 || (e.ey == 0 && e.ex < 0);
+        e.bias = owns ? 0 : -1;  // e + bias >= 0  <=>  e > 0 for edges that do not own their pixels
+        return e;
+    }
+};
+
+// A value that is linear over the shape (a texture coordinate, a colour channel), in sub-pixel
+// units: value(p) = at + dx * (p.x - x0) + dy * (p.y - y0).
+struct Plane {
+    double at = 0, dx = 0, dy = 0;
+    int64_t x0 = 0, y0 = 0;
+    double At(int64_t px, int64_t py) const { return at + dx * static_cast<double>(px - x0) + dy * static_cast<double>(py - y0); }
+};
+
+// Brings bytes [from, to) of a row towards the cache, a line at a time.
+inline void Prefetch(const uint8_t* row, int from, int to) {
+#if defined(__GNUC__)
+    for (int i = from & ~63; i < to; i += 64) __builtin_prefetch(row + i);
+#endif
+}
+
+// Far past any picture, so that stepping a whole row from there cannot overflow.
+inline int64_t Fixed(double v, double one) { return static_cast<int64_t>(std::floor(std::clamp(v * one, -0x1p60, 0x1p60))); }
+inline int64_t FixedStep(double v, double one) { return std::llround(std::clamp(v * one, -0x1p48, 0x1p48)); }
 
 }  // namespace
 
@@ -116,120 +389,162 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
             ++drawCalls;
             continue;
         }
-        const uint8_t* tex = nullptr;
-        int tw = 0, th = 0, pitch = 0;
+        Paint paint;
         if (c.texture) {
             const TextureInfo* info = textures_.Info(c.texture);
-            tex = info ? textures_.Pixels(c.texture, pitch) : nullptr;
-            if (!tex) continue;
-            tw = info->width, th = info->height;
+            paint.tex = info ? textures_.Pixels(c.texture, paint.pitch) : nullptr;
+            if (!paint.tex) continue;
+            paint.tw = info->width, paint.th = info->height;
         }
-        Clip clip{0, 0, w_, h_};
+        paint.additive = c.blend == BlendMode::Additive;
+        paint.x1 = w_, paint.y1 = h_;
         if (c.clip[2] > 0 && c.clip[3] > 0) {
-            clip.x0 = std::max(0, static_cast<int>(c.clip[0]));
-            clip.y0 = std::max(0, static_cast<int>(c.clip[1]));
-            clip.x1 = std::min(w_, static_cast<int>(std::ceil(c.clip[0] + c.clip[2])));
-            clip.y1 = std::min(h_, static_cast<int>(std::ceil(c.clip[1] + c.clip[3])));
+            paint.x0 = std::max(0, static_cast<int>(c.clip[0]));
+            paint.y0 = std::max(0, static_cast<int>(c.clip[1]));
+            paint.x1 = std::min(w_, static_cast<int>(std::ceil(c.clip[0] + c.clip[2])));
+            paint.y1 = std::min(h_, static_cast<int>(std::ceil(c.clip[1] + c.clip[3])));
         }
-        auto corner = [&](int i) {
-            const Vertex& v = c.vertices[static_cast<size_t>(i)];
-            return Corner{view.ToPixels(v.position), v.uv, v.color};
-        };
+        // Every corner to pixels once, however many triangles share it.
         int n = static_cast<int>(c.vertices.size());
-        bool additive = c.blend == BlendMode::Additive;
+        corners_.resize(c.vertices.size());
+        for (int i = 0; i < n; ++i) {
+            const Vertex& v = c.vertices[static_cast<size_t>(i)];
+            Corner& k = corners_[static_cast<size_t>(i)];
+            k.p = view.ToPixels(v.position);
+            // Positions in sub-pixel fixed point, so shared edges are decided exactly.
+            k.x = std::lround(k.p.x * kSub), k.y = std::lround(k.p.y * kSub);
+            k.uv = v.uv, k.c = v.color;
+        }
         if (c.indices.empty()) {
-            for (int i = 0; i + 2 < n; i += 3) Triangle(corner(i), corner(i + 1), corner(i + 2), tex, tw, th, pitch, additive, clip);
+            for (int i = 0; i + 2 < n; i += 3) Triangle(corners_[i], corners_[i + 1], corners_[i + 2], paint);
         } else {
-            for (size_t i = 0; i + 2 < c.indices.size(); i += 3) {
-                int a = c.indices[i], b = c.indices[i + 1], d = c.indices[i + 2];
-                if (a < 0 || b < 0 || d < 0 || a >= n || b >= n || d >= n) continue;
-                Triangle(corner(a), corner(b), corner(d), tex, tw, th, pitch, additive, clip);
+            auto valid = [n](int i) { return i >= 0 && i < n; };
+            const std::vector<int>& ix = c.indices;
+            for (size_t i = 0; i + 2 < ix.size(); i += 3) {
+                int a = ix[i], b = ix[i + 1], d = ix[i + 2];
+                if (!valid(a) || !valid(b) || !valid(d)) continue;
+                // A quad as DrawList::Quad and the skeletons write it: (a, b, c), (a, c, d).
+                if (i + 5 < ix.size() && ix[i + 3] == a && ix[i + 4] == d && valid(ix[i + 5]) &&
+                    Quad(corners_[a], corners_[b], corners_[d], corners_[ix[i + 5]], paint)) {
+                    i += 3;
+                    continue;
+                }
+                Triangle(corners_[a], corners_[b], corners_[d], paint);
             }
         }
         ++drawCalls;
     }
 }
 
-void SoftwareRenderBackend::Triangle(const Corner& a, const Corner& b0, const Corner& c0, const uint8_t* tex, int tw, int th,
-                                     int pitch, bool additive, const Clip& clip) {
-    // Positions in sub-pixel fixed point, so shared edges are decided exactly.
-    auto fx = [](float v) { return static_cast<int64_t>(std::lround(v * kSub)); };
-    int64_t ax = fx(a.p.x), ay = fx(a.p.y);
-    const Corner* b = &b0;
-    const Corner* c = &c0;
-    int64_t bx = fx(b->p.x), by = fx(b->p.y), cx = fx(c->p.x), cy = fx(c->p.y);
-    int64_t area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+void SoftwareRenderBackend::Triangle(const Corner& a, const Corner& b, const Corner& c, const Paint& paint) {
+    int64_t area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (area == 0) return;
-    if (area < 0) {
-        std::swap(b, c);
-        std::swap(bx, cx);
-        std::swap(by, cy);
-        area = -area;
+    const Corner* k[3] = {&a, &b, &c};
+    if (area < 0) std::swap(k[1], k[2]);
+    Polygon(k, 3, paint);
+}
+
+bool SoftwareRenderBackend::Quad(const Corner& a, const Corner& b, const Corner& c, const Corner& d, const Paint& paint) {
+    // One plane per attribute serves both triangles only when opposite corners sum alike.
+    auto near = [](float x, float y, float tolerance) { return std::fabs(x - y) <= tolerance; };
+    if (!near(a.p.x + c.p.x, b.p.x + d.p.x, 0.01f) || !near(a.p.y + c.p.y, b.p.y + d.p.y, 0.01f)) return false;
+    if (paint.tex) {
+        float tu = 0.01f / static_cast<float>(std::max(1, paint.tw)), tv = 0.01f / static_cast<float>(std::max(1, paint.th));
+        if (!near(a.uv.x + c.uv.x, b.uv.x + d.uv.x, tu) || !near(a.uv.y + c.uv.y, b.uv.y + d.uv.y, tv)) return false;
     }
-    int x0 = std::max<int>(clip.x0, static_cast<int>(std::floor(std::min({ax, bx, cx}) / double(kSub))));
-    int x1 = std::min<int>(clip.x1 - 1, static_cast<int>(std::ceil(std::max({ax, bx, cx}) / double(kSub))));
-    int y0 = std::max<int>(clip.y0, static_cast<int>(std::floor(std::min({ay, by, cy}) / double(kSub))));
-    int y1 = std::min<int>(clip.y1 - 1, static_cast<int>(std::ceil(std::max({ay, by, cy}) / double(kSub))));
+    if (!(a.c == b.c && a.c == c.c && a.c == d.c)) {
+        const float tc = 1.0f / 1024;
+        if (!near(a.c.r + c.c.r, b.c.r + d.c.r, tc) || !near(a.c.g + c.c.g, b.c.g + d.c.g, tc) ||
+            !near(a.c.b + c.c.b, b.c.b + d.c.b, tc) || !near(a.c.a + c.c.a, b.c.a + d.c.a, tc))
+            return false;
+    }
+    // Convex in fixed point, every corner turning the same way: then its own edges cover
+    // exactly the pixels of the two triangles (the diagonal's pixels go to one of them only).
+    const Corner* k[4] = {&a, &b, &c, &d};
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Corner& p = *k[i];
+        const Corner& q = *k[(i + 1) % 4];
+        const Corner& r = *k[(i + 2) % 4];
+        int64_t turn = (q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x);
+        int s = turn > 0 ? 1 : turn < 0 ? -1 : 0;
+        if (s == 0 || (sign != 0 && s != sign)) return false;
+        sign = s;
+    }
+    if (sign < 0) std::swap(k[1], k[3]);
+    Polygon(k, 4, paint);
+    return true;
+}
+
+void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Paint& paint) {
+    int64_t minX = k[0]->x, maxX = minX, minY = k[0]->y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, k[i]->x), maxX = std::max(maxX, k[i]->x);
+        minY = std::min(minY, k[i]->y), maxY = std::max(maxY, k[i]->y);
+    }
+    int x0 = std::max<int>(paint.x0, static_cast<int>(std::floor(minX / double(kSub))));
+    int x1 = std::min<int>(paint.x1 - 1, static_cast<int>(std::ceil(maxX / double(kSub))));
+    int y0 = std::max<int>(paint.y0, static_cast<int>(std::floor(minY / double(kSub))));
+    int y1 = std::min<int>(paint.y1 - 1, static_cast<int>(std::ceil(maxY / double(kSub))));
     if (x0 > x1 || y0 > y1) return;
 
-    // Edge functions: e(p) = (q.x - p0.x) * (p.y - p0.y) - (q.y - p0.y) * (p.x - p0.x) for the edge
-    // p0 -> q; all are >= 0 inside. A pixel centre on an edge belongs to one side only.
-    struct Edge {
-        int64_t ex, ey, ox, oy;
-        int64_t bias;
-        int64_t At(int64_t px, int64_t py) const { return ex * (py - oy) - ey * (px - ox); }
-    };
-    auto edge = [](int64_t px0, int64_t py0, int64_t qx, int64_t qy) {
-        Edge e{qx - px0, qy - py0, px0, py0, 0};
-        bool owns = e.ey > 0 || (e.ey == 0 && e.ex < 0);
-        e.bias = owns ? 0 : -1;  // e + bias >= 0  <=>  e > 0 for edges that do not own their pixels
-        return e;
-    };
-    Edge e0 = edge(bx, by, cx, cy);  // weight of a
-    Edge e1 = edge(cx, cy, ax, ay);  // weight of b
-    Edge e2 = edge(ax, ay, bx, by);  // weight of c
+    Edge edges[4];
+    for (int i = 0; i < count; ++i) {
+        const Corner& p = *k[i];
+        const Corner& q = *k[(i + 1) % count];
+        edges[i] = Edge::From(p.x, p.y, q.x, q.y);
+    }
 
-    // Attributes are linear in x and y: step them along a row instead of weighing each pixel.
-    float inv = 1.0f / static_cast<float>(area);
-    // Change per pixel along x: d(weight)/dx of a, b, c is -e.ey * kSub / area.
-    auto grad = [&](float va, float vb, float vc) {
-        return (va * static_cast<float>(-e0.ey) + vb * static_cast<float>(-e1.ey) + vc * static_cast<float>(-e2.ey)) * kSub * inv;
+    // Attributes are linear over the shape: planes through the first three corners, stepped
+    // along a row in fixed point.
+    const Corner& a = *k[0];
+    const Corner& b = *k[1];
+    const Corner& c = *k[2];
+    Edge ea = Edge::From(b.x, b.y, c.x, c.y), eb = Edge::From(c.x, c.y, a.x, a.y), ec = Edge::From(a.x, a.y, b.x, b.y);
+    double inv = 1.0 / static_cast<double>(ea.At(a.x, a.y));
+    auto plane = [&](double va, double vb, double vc) {
+        Plane p;
+        p.at = va, p.x0 = a.x, p.y0 = a.y;
+        p.dx = -(va * static_cast<double>(ea.ey) + vb * static_cast<double>(eb.ey) + vc * static_cast<double>(ec.ey)) * inv;
+        p.dy = (va * static_cast<double>(ea.ex) + vb * static_cast<double>(eb.ex) + vc * static_cast<double>(ec.ex)) * inv;
+        return p;
     };
-    auto at = [&](float va, float vb, float vc, int64_t w0, int64_t w1) {
-        float l0 = static_cast<float>(w0) * inv, l1 = static_cast<float>(w1) * inv;
-        return va * l0 + vb * l1 + vc * (1.0f - l0 - l1);
-    };
-    bool flat = a.c == b->c && a.c == c->c;
-    int fr = Byte(a.c.r), fg = Byte(a.c.g), fb = Byte(a.c.b), fa = Byte(a.c.a);
-    bool plain = flat && fr == 255 && fg == 255 && fb == 255 && fa == 255;  // texels as they are
-    float dudx = 0, dvdx = 0;
-    if (tex) {
-        dudx = grad(a.uv.x * tw, b->uv.x * tw, c->uv.x * tw);
-        dvdx = grad(a.uv.y * th, b->uv.y * th, c->uv.y * th);
-    }
-    float dc[4] = {};
-    if (!flat) {
-        dc[0] = grad(a.c.r, b->c.r, c->c.r);
-        dc[1] = grad(a.c.g, b->c.g, c->c.g);
-        dc[2] = grad(a.c.b, b->c.b, c->c.b);
-        dc[3] = grad(a.c.a, b->c.a, c->c.a);
-    }
-    const int64_t step = kSub;
+
+    bool flat = true;
+    for (int i = 1; i < count; ++i) flat = flat && k[i]->c == a.c;
     Span sp;
-    sp.tex = tex, sp.tw = tw, sp.th = th, sp.pitch = pitch;
-    sp.dudx = dudx, sp.dvdx = dvdx;
-    sp.r = fr, sp.g = fg, sp.b = fb, sp.a = fa;
-    for (int k = 0; k < 4; ++k) sp.dc[k] = dc[k];
-    // One loop per kind of pixel, so the inner loop carries no tests of what kind it is.
-    void (*fill)(Span&, uint8_t*, int) = nullptr;
-    if (tex) {
-        if (additive) fill = flat ? SpanLoop<true, true, false, true> : SpanLoop<true, false, false, true>;
-        else if (plain) fill = SpanLoop<true, true, true, false>;
-        else fill = flat ? SpanLoop<true, true, false, false> : SpanLoop<true, false, false, false>;
-    } else {
-        if (additive) fill = flat ? SpanLoop<false, true, false, true> : SpanLoop<false, false, false, true>;
-        else fill = flat ? SpanLoop<false, true, false, false> : SpanLoop<false, false, false, false>;
+    sp.tex = paint.tex, sp.tw = paint.tw, sp.th = paint.th, sp.pitch = paint.pitch;
+    sp.r = Byte(a.c.r), sp.g = Byte(a.c.g), sp.b = Byte(a.c.b), sp.a = Byte(a.c.a);
+    Tint tint = !flat ? Tint::Varying : (paint.tex && sp.r == 255 && sp.g == 255 && sp.b == 255 && sp.a == 255) ? Tint::Plain : Tint::Flat;
+    if (tint == Tint::Flat && sp.a == 0 && !paint.additive) return;  // nothing shows
+
+    Plane pu, pv, pc[4];
+    if (paint.tex) {
+        // Corners' texel coordinates in float: a slice edge written as k / width lands back on
+        // texel k, where the more exact double product can fall just short of it.
+        float tw = static_cast<float>(paint.tw), th = static_cast<float>(paint.th);
+        pu = plane(a.uv.x * tw, b.uv.x * tw, c.uv.x * tw);
+        pv = plane(a.uv.y * th, b.uv.y * th, c.uv.y * th);
+        sp.du = FixedStep(pu.dx * kSub, kOne), sp.dv = FixedStep(pv.dx * kSub, kOne);
     }
+    if (tint == Tint::Varying) {
+        pc[0] = plane(a.c.r, b.c.r, c.c.r);
+        pc[1] = plane(a.c.g, b.c.g, c.c.g);
+        pc[2] = plane(a.c.b, b.c.b, c.c.b);
+        pc[3] = plane(a.c.a, b.c.a, c.c.a);
+        for (int i = 0; i < 4; ++i) sp.dc[i] = FixedStep(pc[i].dx * kSub, kColourOne);
+    }
+
+    // One loop per kind of pixel, so the inner loop carries no tests of what kind it is.
+    SpanFill rowFill = nullptr, fullFill = nullptr;
+    if (!paint.tex) {
+        rowFill = tint == Tint::Flat && !paint.additive ? FlatColourSpan : Pick<TexMode::None>(tint, paint.additive);
+    } else {
+        rowFill = Pick<TexMode::Row>(tint, paint.additive);
+        fullFill = Pick<TexMode::Full>(tint, paint.additive);
+    }
+
+    uint8_t* picture = px_.data();
     for (int y = y0; y <= y1; ++y) {
         int64_t py = int64_t(y) * kSub + kSub / 2;
         int64_t px = int64_t(x0) * kSub + kSub / 2;
@@ -237,32 +552,41 @@ void SoftwareRenderBackend::Triangle(const Corner& a, const Corner& b0, const Co
         // rises along x sets where the span starts, one that falls where it ends.
         int64_t first = x0, last = x1;
         bool empty = false;
-        for (const Edge* e : {&e0, &e1, &e2}) {
-            int64_t w = e->At(px, py) + e->bias, d = -e->ey * step;
+        for (int i = 0; i < count && !empty; ++i) {
+            const Edge& e = edges[i];
+            int64_t w = e.At(px, py) + e.bias, d = -e.ey * kSub;
             if (d > 0) {
                 if (w < 0) first = std::max(first, x0 + (-w + d - 1) / d);
             } else if (d < 0) {
-                if (w < 0) { empty = true; break; }
-                last = std::min(last, x0 + w / -d);
+                if (w < 0) empty = true;
+                else last = std::min(last, x0 + w / -d);
             } else if (w < 0) {
                 empty = true;
-                break;
             }
         }
         if (empty || first > last) continue;
         int64_t fpx = first * kSub + kSub / 2;
-        int64_t w0 = e0.At(fpx, py), w1 = e1.At(fpx, py);
-        if (tex) {
-            sp.u = at(a.uv.x * tw, b->uv.x * tw, c->uv.x * tw, w0, w1);
-            sp.v = at(a.uv.y * th, b->uv.y * th, c->uv.y * th, w0, w1);
+        int n = static_cast<int>(last - first + 1);
+        SpanFill fill = rowFill;
+        if (paint.tex) {
+            sp.u = Fixed(pu.At(fpx, py), kOne) + kNudge;
+            sp.v = Fixed(pv.At(fpx, py), kOne) + kNudge;
+            // The whole span on one texture row (sprites that are not turned): no v to step.
+            int64_t vEnd = sp.v + sp.dv * (n - 1);
+            if (Texel(sp.v, paint.th - 1) != Texel(vEnd, paint.th - 1)) {
+                fill = fullFill;
+            } else if (n >= 32) {
+                // Ask for the next row's texels now: a row reads a few thousand bytes of a
+                // large atlas, far more than the processor looks ahead by itself.
+                int64_t vNext = Fixed(pv.At(fpx, py + kSub), kOne) + kNudge;
+                int64_t uEnd = sp.u + sp.du * (n - 1);
+                int tx0 = Texel(std::min(sp.u, uEnd), paint.tw - 1), tx1 = Texel(std::max(sp.u, uEnd), paint.tw - 1);
+                Prefetch(paint.tex + static_cast<size_t>(Texel(vNext, paint.th - 1)) * static_cast<size_t>(paint.pitch), tx0 * 4, tx1 * 4 + 4);
+            }
         }
-        if (!flat) {
-            sp.col[0] = at(a.c.r, b->c.r, c->c.r, w0, w1);
-            sp.col[1] = at(a.c.g, b->c.g, c->c.g, w0, w1);
-            sp.col[2] = at(a.c.b, b->c.b, c->c.b, w0, w1);
-            sp.col[3] = at(a.c.a, b->c.a, c->c.a, w0, w1);
-        }
-        fill(sp, px_.data() + (static_cast<size_t>(y) * w_ + static_cast<size_t>(first)) * 4, static_cast<int>(last - first + 1));
+        if (tint == Tint::Varying)
+            for (int i = 0; i < 4; ++i) sp.col[i] = Fixed(pc[i].At(fpx, py), kColourOne);
+        fill(sp, picture + (static_cast<size_t>(y) * w_ + static_cast<size_t>(first)) * 4, n);
     }
 }
 

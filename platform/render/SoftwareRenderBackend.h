@@ -2,7 +2,10 @@
 // The headless backend: our own triangle rasteriser on an RGBA picture in memory. SDL's
 // software renderer fills each blended triangle through a temporary surface (about 50 ns a
 // pixel here), too slow for --draw; this one is exact (sub-pixel fixed point, one owner per
-// shared edge), deterministic, and samples textures nearest, in straight alpha.
+// shared edge), deterministic, and samples textures nearest, in straight alpha. A quad that
+// is a parallelogram (every sprite, glyph and skeleton region) is filled as one shape, which
+// covers exactly the pixels its two triangles would.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,17 +27,28 @@ public:
 
 private:
     struct Corner {
-        Vec2 p, uv;
+        Vec2 p;              // pixels from the top-left
+        int64_t x = 0, y = 0;  // the same in sub-pixel fixed point
+        Vec2 uv;
         Color c;
     };
-    struct Clip {
-        int x0, y0, x1, y1;
+    // What one command draws with, and where it may draw.
+    struct Paint {
+        const uint8_t* tex = nullptr;
+        int tw = 0, th = 0, pitch = 0;
+        bool additive = false;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // clip, end exclusive
     };
-    void Triangle(const Corner& a, const Corner& b, const Corner& c, const uint8_t* tex, int tw, int th, int pitch,
-                  bool additive, const Clip& clip);
+    void Triangle(const Corner& a, const Corner& b, const Corner& c, const Paint& paint);
+    // Two triangles (a, b, c) and (a, c, d) as one convex quad; false when they are not a
+    // parallelogram with matching attributes (then they are drawn as triangles).
+    bool Quad(const Corner& a, const Corner& b, const Corner& c, const Corner& d, const Paint& paint);
+    // A convex polygon of 3 or 4 corners turning positively; attributes from its first three.
+    void Polygon(const Corner* const* corners, int count, const Paint& paint);
     void Blur(const DrawCommand& c, const RenderView& view);
     TextureStore& textures_;
     int w_, h_;
     std::vector<uint8_t> px_;
     std::vector<uint8_t> small_, tmp_;
+    std::vector<Corner> corners_;
 };
