@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "menus/PlayAgainButton.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "play/CapsuleBall.h"
@@ -9,7 +10,6 @@
 #include "play/CrawButton.h"
 #include "play/GameManage.h"
 #include "play/RockingBar.h"
-#include "menus/PlayAgainButton.h"
 
 namespace {
 
