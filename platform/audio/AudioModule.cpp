@@ -18,10 +18,16 @@ struct AudioModule::Voice {
     ALuint source = 0;
     uint32_t generation = 0;
     bool used = false;
-    bool paused = false;
+    bool paused = false;  // for its source; it may still be fading into the pause
     bool oneShot = false;
     bool hasOwner = false;
+    bool tail = false;   // stopped for its source, fading out before it is freed
+    bool mixed = false;  // rendered at least once since it started or resumed
     float volumeScale = 1;
+    float level = 1;  // the fade's gain, times the owner's
+    float levelTarget = 1;
+    int fadeLeft = 0;       // sample frames until level reaches levelTarget
+    ALint pauseOffset = 0;  // where a paused voice goes on from
     std::shared_ptr<AudioClip> clip;
     Ref<AudioSource> owner;
     VoiceParams applied;
@@ -206,6 +212,11 @@ VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSou
     if (clip->samples() == 0) return {};
     auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.used; });
     if (free == voices_.end()) {
+        // A tail is cut short rather than refusing a sound the game asked for.
+        free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.tail; });
+        if (free != voices_.end()) FreeVoice(*free);
+    }
+    if (free == voices_.end()) {
         if (!warnedFull_) runtime_.log().Warning("Audio: all 64 voices are playing; \"" + clip->name() + "\" is not played");
         warnedFull_ = true;
         return {};
@@ -224,14 +235,28 @@ VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSou
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
     // Stereo clips keep their left and right as they are.
     alSourcei(v.source, AL_DIRECT_CHANNELS_SOFT, clip->channels() == 2 ? AL_TRUE : AL_FALSE);
-    alSourcef(v.source, AL_GAIN, v.applied.gain);
+    ALint offset = 0;
+    if (startSeconds > 0)
+        offset = static_cast<ALint>(
+            std::min<double>(startSeconds * clip->frequency(), static_cast<double>(clip->samples() - 1)));
+    // Starting on a loud sample would jump from silence: ramp in. A clip that begins from
+    // silence keeps its attack as it was made.
+    float first = 0;
+    for (int c = 0; c < clip->channels(); ++c)
+        first = std::max(first, std::fabs(static_cast<float>(
+                                    clip->data()[static_cast<size_t>(offset) * static_cast<size_t>(clip->channels()) +
+                                                 static_cast<size_t>(c)]) /
+                                          32768.f));
+    bool rampIn = first * v.applied.gain > kLoudStart;
+    v.tail = false;
+    v.mixed = false;
+    v.level = rampIn ? 0.f : 1.f;
+    v.levelTarget = 1;
+    v.fadeLeft = rampIn ? kFadeInFrames : 0;
+    alSourcef(v.source, AL_GAIN, v.applied.gain * v.level);
     alSourcef(v.source, AL_PITCH, v.applied.pitch);
     alSourcei(v.source, AL_LOOPING, v.applied.loop ? AL_TRUE : AL_FALSE);
-    if (startSeconds > 0) {
-        auto offset = static_cast<ALint>(std::min<double>(startSeconds * clip->frequency(),
-                                                          static_cast<double>(clip->samples() - 1)));
-        alSourcei(v.source, AL_SAMPLE_OFFSET, offset);
-    }
+    if (offset > 0) alSourcei(v.source, AL_SAMPLE_OFFSET, offset);
     alSourcePlay(v.source);
     return {static_cast<int>(free - voices_.begin()), v.generation};
 }
@@ -241,33 +266,89 @@ void AudioModule::FreeVoice(Voice& v) {
     alSourcei(v.source, AL_BUFFER, 0);
     v.used = false;
     v.paused = false;
+    v.tail = false;
+    v.fadeLeft = 0;
+    v.level = v.levelTarget = 1;
     v.clip.reset();
     v.owner.reset();
     ++v.generation;
     warnedFull_ = false;
 }
 
+void AudioModule::FadeTo(Voice& v, float level, int frames) {
+    v.levelTarget = level;
+    v.fadeLeft = v.level == level ? 0 : frames;
+}
+
+void AudioModule::Release(Voice& v) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    // Nothing heard yet, or held paused at silence: nothing to fade.
+    if (state != AL_PLAYING || !v.mixed || (v.paused && v.fadeLeft == 0)) {
+        FreeVoice(v);
+        return;
+    }
+    // From here on no source sees this voice: its id goes stale and its owner lets go.
+    v.tail = true;
+    v.paused = false;
+    v.hasOwner = false;
+    v.owner.reset();
+    ++v.generation;
+    if (!(v.levelTarget == 0 && v.fadeLeft > 0)) FadeTo(v, 0, kFadeOutFrames);  // else already fading to 0
+    if (v.fadeLeft == 0) FreeVoice(v);                                         // silent already
+}
+
 void AudioModule::StopVoice(VoiceId id) {
-    if (Voice* v = Find(id); v && Bind()) FreeVoice(*v);
+    if (Voice* v = Find(id); v && Bind()) Release(*v);
 }
 
 void AudioModule::PauseVoice(VoiceId id) {
     Voice* v = Find(id);
     if (!v || v->paused || !Bind()) return;
-    alSourcePause(v->source);
     v->paused = true;
+    alGetSourcei(v->source, AL_SAMPLE_OFFSET, &v->pauseOffset);
+    ALint state = AL_STOPPED;
+    alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING && v->mixed) {
+        FadeTo(*v, 0, kFadeOutFrames);  // EndFade holds it once silent
+        if (v->fadeLeft > 0) return;
+    }
+    v->level = 0;
+    v->fadeLeft = 0;
+    EndFade(*v);
 }
 
 void AudioModule::ResumeVoice(VoiceId id) {
     Voice* v = Find(id);
     if (!v || !v->paused || !Bind()) return;
-    alSourcePlay(v->source);
     v->paused = false;
+    if (v->fadeLeft > 0) {
+        // Still fading into the pause: turn back up from where it is.
+        FadeTo(*v, 1, kFadeInFrames);
+        return;
+    }
+    v->mixed = false;
+    v->level = 0;
+    alSourcef(v->source, AL_GAIN, 0.f);
+    FadeTo(*v, 1, kFadeInFrames);
+    alSourcePlay(v->source);
+}
+
+void AudioModule::EndFade(Voice& v) {
+    if (v.tail) {
+        FreeVoice(v);
+    } else if (v.paused) {
+        // Silent now: hold it, back where it was paused, so the pause keeps the position.
+        alSourcePause(v.source);
+        alSourcei(v.source, AL_SAMPLE_OFFSET, v.pauseOffset);
+        alSourcef(v.source, AL_GAIN, 0.f);
+    }
 }
 
 VoiceState AudioModule::GetVoiceState(VoiceId id) const {
     const Voice* v = Find(id);
     if (!v || !Bind()) return VoiceState::Stopped;
+    if (v->paused) return VoiceState::Paused;
     ALint state = AL_STOPPED;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) return VoiceState::Playing;
@@ -278,8 +359,8 @@ VoiceState AudioModule::GetVoiceState(VoiceId id) const {
 double AudioModule::VoiceTime(VoiceId id) const {
     const Voice* v = Find(id);
     if (!v || !Bind()) return 0;
-    ALint offset = 0;
-    alGetSourcei(v->source, AL_SAMPLE_OFFSET, &offset);
+    ALint offset = v->pauseOffset;
+    if (!v->paused) alGetSourcei(v->source, AL_SAMPLE_OFFSET, &offset);
     return static_cast<double>(offset) / v->clip->frequency();
 }
 
@@ -288,11 +369,21 @@ void AudioModule::SetVoiceTime(VoiceId id, double seconds) {
     if (!v || !Bind()) return;
     double maxOffset = static_cast<double>(v->clip->samples() - 1);
     auto offset = static_cast<ALint>(std::clamp(seconds * v->clip->frequency(), 0.0, maxOffset));
+    if (v->paused) {
+        v->pauseOffset = offset;
+        if (v->fadeLeft > 0) return;  // EndFade moves it there once silent
+    }
     alSourcei(v->source, AL_SAMPLE_OFFSET, offset);
 }
 
 int AudioModule::activeVoices() const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used && !v.tail; }));
+}
+
+int AudioModule::tailVoices() const {
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used && v.tail; }));
 }
 
 void AudioModule::SyncVoices() {
@@ -300,12 +391,12 @@ void AudioModule::SyncVoices() {
         if (!v.used || !v.hasOwner) continue;
         AudioSource* owner = v.owner.get();
         if (!owner) {
-            FreeVoice(v);  // the source was destroyed
+            Release(v);  // the source was destroyed
             continue;
         }
         VoiceParams p = owner->VoiceParamsFor(v.oneShot, v.volumeScale);
         if (p == v.applied) continue;
-        if (p.gain != v.applied.gain) alSourcef(v.source, AL_GAIN, p.gain);
+        if (p.gain != v.applied.gain) alSourcef(v.source, AL_GAIN, p.gain * v.level);
         if (p.pitch != v.applied.pitch) alSourcef(v.source, AL_PITCH, p.pitch);
         if (p.loop != v.applied.loop) alSourcei(v.source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
         v.applied = p;
@@ -361,18 +452,53 @@ void AudioModule::RemoveMixTap(int id) {
 void AudioModule::Render(size_t frames) {
     if (frames == 0) return;
     mix_.resize(frames * kChannels);
-    bool anyVoice = std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used && !v.paused; });
+    bool anyVoice = std::any_of(voices_.begin(), voices_.end(),
+                                [](const Voice& v) { return v.used && (!v.paused || v.fadeLeft > 0); });
     if (anyVoice && Bind()) {
         SyncVoices();
-        alcRenderSamplesSOFT(Dev(device_), mix_.data(), static_cast<ALCsizei>(frames));
+        MixSegmented(frames);
         FreeFinishedVoices();
     } else {
         // Nothing plays: silence, without waking the mixer.
         std::fill(mix_.begin(), mix_.end(), 0.f);
         if (Bind()) SyncVoices();
     }
+    limiter_.Process(mix_.data(), frames);
     rendered_ += frames;
     Deliver(mix_.data(), frames);
+}
+
+void AudioModule::MixSegmented(size_t frames) {
+    // OpenAL ramps a gain change linearly over the render call that follows it, so a fade is
+    // exact when a call ends where the fade ends. Without fades this is one call.
+    size_t done = 0;
+    while (done < frames) {
+        size_t n = frames - done;
+        for (const auto& v : voices_) {
+            if (!v.used || v.fadeLeft == 0) continue;
+            // A voice's first mix takes its gain without a ramp: one sample at silence first.
+            n = std::min(n, v.mixed ? static_cast<size_t>(v.fadeLeft) : size_t{1});
+        }
+        bool ends[kMaxVoices] = {};
+        for (size_t i = 0; i < voices_.size(); ++i) {
+            Voice& v = voices_[i];
+            if (!v.used || v.fadeLeft == 0 || !v.mixed) continue;
+            auto left = static_cast<size_t>(v.fadeLeft);
+            v.level = n == left ? v.levelTarget
+                                : v.level + (v.levelTarget - v.level) * static_cast<float>(n) / static_cast<float>(left);
+            v.fadeLeft = static_cast<int>(left - n);
+            ends[i] = v.fadeLeft == 0;
+            alSourcef(v.source, AL_GAIN, v.applied.gain * v.level);
+        }
+        alcRenderSamplesSOFT(Dev(device_), mix_.data() + done * kChannels, static_cast<ALCsizei>(n));
+        done += n;
+        for (size_t i = 0; i < voices_.size(); ++i) {
+            Voice& v = voices_[i];
+            if (!v.used) continue;
+            if (!v.paused || v.fadeLeft > 0 || ends[i]) v.mixed = true;
+            if (ends[i]) EndFade(v);
+        }
+    }
 }
 
 void AudioModule::Deliver(const float* samples, size_t frames) {

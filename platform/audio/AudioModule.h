@@ -5,6 +5,12 @@
 // run hears the same as a window. The window mode queues the mix to an SDL audio device; when
 // none opens the game runs muted with every source's state intact. Headless runs can record
 // the mix to a WAV file.
+//
+// Voices never start or stop mid-waveform: a stop or a pause ramps the voice down over 5 ms of
+// rendered samples first (a stopped voice lives on as a "tail" that no source sees, so the
+// game reads it stopped at once), a resume ramps up over 3 ms, and so does a start whose first
+// sample is above -40 dBFS (a clip that begins from silence keeps its attack). A pause keeps
+// the position it was paused at. The mix then goes through a MasterLimiter.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +20,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/MasterLimiter.h"
 #include "platform/audio/WavWriter.h"
 
 class AudioSource;
@@ -39,6 +46,9 @@ public:
     static constexpr int kRate = 48000;
     static constexpr int kChannels = 2;
     static constexpr int kMaxVoices = 64;
+    static constexpr int kFadeOutFrames = 240;  // 5 ms: stop and pause
+    static constexpr int kFadeInFrames = 144;   // 3 ms: resume, and a start on a loud sample
+    static constexpr float kLoudStart = 0.01f;  // -40 dBFS
 
     explicit AudioModule(Runtime& runtime);
     ~AudioModule() override;
@@ -78,7 +88,11 @@ public:
     bool deviceOpen() const { return sdlDevice_ != 0; }
     // Sample frames waiting in the device's queue (0 without a device).
     size_t queuedDeviceFrames() const;
+    // Voices of sources (playing or paused); tails fading out after a stop are not counted.
     int activeVoices() const;
+    // Voices still fading out after their source stopped them.
+    int tailVoices() const;
+    const MasterLimiter& limiter() const { return limiter_; }
 
     // Voices, for AudioSource: an owner's volume, pitch, loop and mute are read before each
     // render; a voice whose owner is gone stops.
@@ -104,6 +118,10 @@ private:
     void SyncVoices();
     void FreeFinishedVoices();
     void FreeVoice(Voice& v);
+    void Release(Voice& v);
+    void FadeTo(Voice& v, float level, int frames);
+    void MixSegmented(size_t frames);
+    void EndFade(Voice& v);
     void Deliver(const float* samples, size_t frames);
     void OpenDevice();
     void FeedDevice(const float* samples, size_t frames);
@@ -115,6 +133,7 @@ private:
     std::unordered_map<const AudioClip*, BufferEntry> buffers_;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
     std::vector<float> mix_;
+    MasterLimiter limiter_{kRate};
     std::vector<std::pair<int, MixTap>> taps_;
     int nextTap_ = 1;
     WavWriter wav_;

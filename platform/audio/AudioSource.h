@@ -38,10 +38,12 @@ public:
     void SetClip(std::shared_ptr<AudioClip> c);
     // Starts the clip from the beginning (or from a time set while stopped).
     void Play();
-    // Keeps the position; UnPause goes on from it. One-shots pause and resume too.
+    // Keeps the position; UnPause goes on from it. One-shots pause and resume too. The sound
+    // fades out over 5 ms into the pause and back in over 3 ms.
     void Pause();
     void UnPause();
-    // Stops the clip and every one-shot.
+    // Stops the clip and every one-shot: stopped at once for the game, while what was heard
+    // fades out over 5 ms (see AudioModule).
     void Stop();
     // Plays a clip once over whatever plays, without interrupting it.
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);

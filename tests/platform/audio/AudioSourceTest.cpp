@@ -77,8 +77,10 @@ TEST_F(AudioTest, PauseKeepsThePositionAndUnPauseGoesOn) {
     s.Pause();
     EXPECT_FALSE(s.isPlaying());
     EXPECT_TRUE(s.isPaused());
+    EXPECT_FLOAT_EQ(s.time(), 8000.f / 48000);
+    Frames(1);  // fades out into the pause
     ResetPeak();
-    Frames(40);  // longer than what was left of the clip
+    Frames(39);  // longer than what was left of the clip
     EXPECT_FLOAT_EQ(s.time(), 8000.f / 48000);
     EXPECT_EQ(peak, 0.f);
     s.UnPause();
@@ -237,6 +239,8 @@ TEST_P(AudioSourceEnds, StopsItsVoices) {
     }
     Frames(1);
     EXPECT_EQ(audio.activeVoices(), 0);
+    Frames(1);  // a source destroyed at the end of a frame fades out in the next one
+    EXPECT_EQ(audio.tailVoices(), 0);
     ResetPeak();
     Frames(2);
     EXPECT_EQ(peak, 0.f);
