@@ -369,41 +369,134 @@ SoftwareRenderBackend::SoftwareRenderBackend(TextureStore& textures, int width, 
 
 void SoftwareRenderBackend::Begin(Color clear) {
     drawCalls = 0;
+    // The clear waits for the first commands: pixels an opaque quad covers are not cleared.
     uint8_t c[4] = {Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a)};
-    // One row by hand, the rest copied (memcpy is far quicker than a per-pixel loop).
-    for (int x = 0; x < w_; ++x) std::memcpy(&px_[static_cast<size_t>(x) * 4], c, 4);
+    clearRow_.resize(static_cast<size_t>(w_) * 4);
+    for (int x = 0; x < w_; ++x) std::memcpy(&clearRow_[static_cast<size_t>(x) * 4], c, 4);
+    clearPending_ = true;
+}
+
+void SoftwareRenderBackend::End() { Clear(nullptr); }
+
+void SoftwareRenderBackend::Clear(const Cover* keep) {
+    if (!clearPending_) return;
+    clearPending_ = false;
     size_t row = static_cast<size_t>(w_) * 4;
-    for (int y = 1; y < h_; ++y) std::memcpy(&px_[y * row], px_.data(), row);
+    for (int y = 0; y < h_; ++y) {
+        uint8_t* d = &px_[y * row];
+        if (keep && y >= keep->y0 && y <= keep->y1) {
+            std::memcpy(d, clearRow_.data(), static_cast<size_t>(keep->x0) * 4);
+            size_t after = static_cast<size_t>(keep->x1 + 1) * 4;
+            std::memcpy(d + after, clearRow_.data() + after, row - after);
+        } else {
+            std::memcpy(d, clearRow_.data(), row);
+        }
+    }
 }
 
 bool SoftwareRenderBackend::ReadPixels(std::vector<uint8_t>& rgba) {
+    Clear(nullptr);
     rgba = px_;
     return true;
 }
 
+bool SoftwareRenderBackend::PaintOf(const DrawCommand& c, Paint& paint) const {
+    if (c.texture) {
+        const TextureInfo* info = textures_.Info(c.texture);
+        paint.tex = info ? textures_.Pixels(c.texture, paint.pitch) : nullptr;
+        if (!paint.tex) return false;
+        paint.tw = info->width, paint.th = info->height;
+    }
+    paint.additive = c.blend == BlendMode::Additive;
+    paint.x1 = w_, paint.y1 = h_;
+    if (c.clip[2] > 0 && c.clip[3] > 0) {
+        paint.x0 = std::max(0, static_cast<int>(c.clip[0]));
+        paint.y0 = std::max(0, static_cast<int>(c.clip[1]));
+        paint.x1 = std::min(w_, static_cast<int>(std::ceil(c.clip[0] + c.clip[2])));
+        paint.y1 = std::min(h_, static_cast<int>(std::ceil(c.clip[1] + c.clip[3])));
+    }
+    return true;
+}
+
+bool SoftwareRenderBackend::CoverOf(const DrawCommand& c, const RenderView& view, Cover& cover) {
+    // An untinted quad of opaque texels, not turned: it copies its texels over every pixel
+    // inside it, whatever was there.
+    if (c.blurRadius > 0 || !c.texture || c.blend != BlendMode::Alpha || c.vertices.size() != 4) return false;
+    if (c.indices != std::vector<int>{0, 1, 2, 0, 2, 3}) return false;
+    for (const Vertex& v : c.vertices)
+        if (Byte(v.color.r) != 255 || Byte(v.color.g) != 255 || Byte(v.color.b) != 255 || Byte(v.color.a) != 255) return false;
+    Paint paint;
+    if (!PaintOf(c, paint)) return false;
+    int64_t xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = view.ToPixels(c.vertices[static_cast<size_t>(i)].position);
+        xs[i] = std::lround(p.x * kSub), ys[i] = std::lround(p.y * kSub);
+    }
+    // A rectangle whose texture runs along its sides: u follows x only, v follows y only.
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& a = c.vertices[static_cast<size_t>(i)];
+        const Vertex& b = c.vertices[static_cast<size_t>((i + 1) % 4)];
+        int64_t ax = xs[i], ay = ys[i], bx = xs[(i + 1) % 4], by = ys[(i + 1) % 4];
+        if (ax == bx ? a.uv.x != b.uv.x : ay == by ? a.uv.y != b.uv.y : true) return false;
+    }
+    int64_t minX = std::min({xs[0], xs[1], xs[2], xs[3]}), maxX = std::max({xs[0], xs[1], xs[2], xs[3]});
+    int64_t minY = std::min({ys[0], ys[1], ys[2], ys[3]}), maxY = std::max({ys[0], ys[1], ys[2], ys[3]});
+    // Pixels whose centres are strictly inside, so no edge rule decides them.
+    auto firstInside = [](int64_t lo) { return static_cast<int>(std::floor((lo - kSub / 2) / double(kSub))) + 1; };
+    auto lastInside = [](int64_t hi) { return static_cast<int>(std::ceil((hi - kSub / 2) / double(kSub))) - 1; };
+    cover.x0 = std::max(paint.x0, firstInside(minX)), cover.x1 = std::min(paint.x1 - 1, lastInside(maxX));
+    cover.y0 = std::max(paint.y0, firstInside(minY)), cover.y1 = std::min(paint.y1 - 1, lastInside(maxY));
+    if (cover.x0 > cover.x1 || cover.y0 > cover.y1) return false;
+    // Every texel it can read, with one to spare each side, must be opaque.
+    float u0 = 1e9f, u1 = -1e9f, v0 = 1e9f, v1 = -1e9f;
+    for (const Vertex& v : c.vertices) u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x), v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+    auto texel = [](float t, int size) { return std::clamp(static_cast<int>(std::floor(t * static_cast<float>(size))), 0, size - 1); };
+    OpaqueKey key{c.texture, textures_.Info(c.texture)->version, std::max(0, texel(u0, paint.tw) - 1), std::max(0, texel(v0, paint.th) - 1),
+                  std::min(paint.tw - 1, texel(u1, paint.tw) + 1), std::min(paint.th - 1, texel(v1, paint.th) + 1)};
+    auto known = opaque_.find(key);
+    if (known != opaque_.end()) return known->second;
+    bool all = true;
+    for (int y = key.ty0; y <= key.ty1 && all; ++y) {
+        const uint8_t* row = paint.tex + static_cast<size_t>(y) * static_cast<size_t>(paint.pitch);
+        for (int x = key.tx0; x <= key.tx1; ++x) all = all && row[x * 4 + 3] == 255;
+    }
+    if (opaque_.size() > 4096) opaque_.clear();  // pictures made in memory come and go
+    opaque_.emplace(key, all);
+    return all;
+}
+
 void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands, const RenderView& view) {
-    for (const DrawCommand* cmd : commands) {
-        const DrawCommand& c = *cmd;
+    // Pixels that a later opaque quad paints over are not drawn first: the background under
+    // the cabinet. A blur reads what is below it, so nothing it reads is left out.
+    std::vector<std::pair<size_t, Cover>> later;
+    std::vector<size_t> blurAfter(commands.size(), commands.size());
+    for (size_t i = commands.size(); i-- > 0;) {
+        Cover cover;
+        if (CoverOf(*commands[i], view, cover)) later.emplace_back(i, cover);
+        blurAfter[i] = commands[i]->blurRadius > 0 ? i : (i + 1 < commands.size() ? blurAfter[i + 1] : commands.size());
+    }
+    std::reverse(later.begin(), later.end());
+    // The clear is the first thing drawn: the largest cover before any blur keeps it out.
+    const Cover* keep = nullptr;
+    for (auto& [at, cover] : later) {
+        if (!commands.empty() && at >= blurAfter[0]) break;
+        auto area = [](const Cover& k) { return int64_t(k.x1 - k.x0 + 1) * (k.y1 - k.y0 + 1); };
+        if (!keep || area(cover) > area(*keep)) keep = &cover;
+    }
+    Clear(keep);
+    size_t nextCover = 0;
+    for (size_t ci = 0; ci < commands.size(); ++ci) {
+        const DrawCommand& c = *commands[ci];
         if (c.blurRadius > 0) {
             Blur(c, view);
             ++drawCalls;
             continue;
         }
         Paint paint;
-        if (c.texture) {
-            const TextureInfo* info = textures_.Info(c.texture);
-            paint.tex = info ? textures_.Pixels(c.texture, paint.pitch) : nullptr;
-            if (!paint.tex) continue;
-            paint.tw = info->width, paint.th = info->height;
-        }
-        paint.additive = c.blend == BlendMode::Additive;
-        paint.x1 = w_, paint.y1 = h_;
-        if (c.clip[2] > 0 && c.clip[3] > 0) {
-            paint.x0 = std::max(0, static_cast<int>(c.clip[0]));
-            paint.y0 = std::max(0, static_cast<int>(c.clip[1]));
-            paint.x1 = std::min(w_, static_cast<int>(std::ceil(c.clip[0] + c.clip[2])));
-            paint.y1 = std::min(h_, static_cast<int>(std::ceil(c.clip[1] + c.clip[3])));
-        }
+        if (!PaintOf(c, paint)) continue;
+        while (nextCover < later.size() && later[nextCover].first <= ci) ++nextCover;
+        covers_.clear();
+        for (size_t k = nextCover; k < later.size() && later[k].first < blurAfter[ci]; ++k) covers_.push_back(later[k].second);
         // Every corner to pixels once, however many triangles share it.
         int n = static_cast<int>(c.vertices.size());
         corners_.resize(c.vertices.size());
@@ -434,6 +527,7 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
         }
         ++drawCalls;
     }
+    covers_.clear();
 }
 
 void SoftwareRenderBackend::Triangle(const Corner& a, const Corner& b, const Corner& c, const Paint& paint) {
@@ -586,7 +680,43 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
         }
         if (tint == Tint::Varying)
             for (int i = 0; i < 4; ++i) sp.col[i] = Fixed(pc[i].At(fpx, py), kColourOne);
-        fill(sp, picture + (static_cast<size_t>(y) * w_ + static_cast<size_t>(first)) * 4, n);
+        uint8_t* at = picture + (static_cast<size_t>(y) * w_ + static_cast<size_t>(first)) * 4;
+        if (covers_.empty()) {
+            fill(sp, at, n);
+            continue;
+        }
+        // Leave out what later opaque quads cover; the pieces step on from the span's start,
+        // so every pixel drawn gets the very value it would have had.
+        int from[8], to[8], pieces = 1;
+        from[0] = static_cast<int>(first), to[0] = static_cast<int>(last) + 1;
+        for (const Cover& cv : covers_) {
+            if (y < cv.y0 || y > cv.y1) continue;
+            int kept = 0, nf[8], nt[8];
+            bool full = false;
+            for (int p = 0; p < pieces && !full; ++p) {
+                int a = from[p], b = to[p];
+                if (cv.x1 < a || cv.x0 >= b) {
+                    nf[kept] = a, nt[kept++] = b;
+                    continue;
+                }
+                if (kept + 2 > 8) full = true;
+                else {
+                    if (a < cv.x0) nf[kept] = a, nt[kept++] = cv.x0;
+                    if (cv.x1 + 1 < b) nf[kept] = cv.x1 + 1, nt[kept++] = b;
+                }
+            }
+            if (full) break;  // too many pieces: draw what is left whole
+            pieces = kept;
+            std::copy(nf, nf + kept, from);
+            std::copy(nt, nt + kept, to);
+        }
+        for (int p = 0; p < pieces; ++p) {
+            Span piece = sp;
+            int64_t skip = from[p] - first;
+            piece.u += sp.du * skip, piece.v += sp.dv * skip;
+            for (int i = 0; i < 4; ++i) piece.col[i] += sp.dc[i] * skip;
+            fill(piece, at + skip * 4, to[p] - from[p]);
+        }
     }
 }
 

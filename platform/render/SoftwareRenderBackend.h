@@ -6,7 +6,9 @@
 // is a parallelogram (every sprite, glyph and skeleton region) is filled as one shape, which
 // covers exactly the pixels its two triangles would.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "platform/render/RenderBackend.h"
@@ -21,8 +23,9 @@ public:
     int height() const override { return h_; }
     void Begin(Color clear) override;
     void Draw(const std::vector<const DrawCommand*>& commands, const RenderView& view) override;
-    void End() override {}
+    void End() override;
     bool ReadPixels(std::vector<uint8_t>& rgba) override;
+    // What was drawn, once End() has been called.
     const std::vector<uint8_t>& pixels() const { return px_; }
 
 private:
@@ -39,6 +42,23 @@ private:
         bool additive = false;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // clip, end exclusive
     };
+    // Pixels [x0, x1] x [y0, y1] that a later command paints with opaque texels.
+    struct Cover {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    };
+    // A texel rectangle of one picture, inclusive, and whether all of it is opaque.
+    struct OpaqueKey {
+        TextureId texture;
+        uint32_t version;
+        int tx0, ty0, tx1, ty1;
+        bool operator<(const OpaqueKey& o) const {
+            return std::tie(texture, version, tx0, ty0, tx1, ty1) < std::tie(o.texture, o.version, o.tx0, o.ty0, o.tx1, o.ty1);
+        }
+    };
+    // Clears what Begin asked for, if not done yet, leaving out `keep` (may be null).
+    void Clear(const Cover* keep);
+    bool PaintOf(const DrawCommand& c, Paint& paint) const;
+    bool CoverOf(const DrawCommand& c, const RenderView& view, Cover& cover);
     void Triangle(const Corner& a, const Corner& b, const Corner& c, const Paint& paint);
     // Two triangles (a, b, c) and (a, c, d) as one convex quad; false when they are not a
     // parallelogram with matching attributes (then they are drawn as triangles).
@@ -50,5 +70,9 @@ private:
     int w_, h_;
     std::vector<uint8_t> px_;
     std::vector<uint8_t> small_, tmp_;
+    std::vector<uint8_t> clearRow_;  // one row of the clear colour
+    bool clearPending_ = false;
     std::vector<Corner> corners_;
+    std::vector<Cover> covers_;  // for the command being drawn
+    std::map<OpaqueKey, bool> opaque_;
 };
