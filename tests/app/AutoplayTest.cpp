@@ -37,8 +37,8 @@ TEST(AutoplayTest, PlaysTheFirstMachineAndTwoRunsWithOneSeedMatch) {
         auto prefs = dir / ("p" + std::to_string(i) + ".db");
         auto dump = dir / ("d" + std::to_string(i) + ".json");
         int status = -1;
-        std::string out = RunToyclaw("--headless --scene e_01 --autoplay --seed 7 --seconds 60 --prefs " + prefs.string() +
-                                         " --dump 60:" + dump.string(),
+        std::string out = RunToyclaw("--headless --scene e_01 --autoplay --seed 7 --seconds 120 --prefs " + prefs.string() +
+                                         " --dump 120:" + dump.string(),
                                      status);
         ASSERT_EQ(status, 0) << out;
         // Steered, dropped and caught: the summary counts the catches that opened an award.
