@@ -1,5 +1,6 @@
 // What the frame's sound costs: mixing 32 playing voices into one 60 Hz frame (800 stereo
-// samples at 48 kHz). Goal: under 0.15 ms. Run with --benchmark_repetitions and read the median.
+// samples at 48 kHz), with the master limiter at work (32 voices in phase sum above -3 dBFS).
+// Goal: under 0.15 ms. Run with --benchmark_repetitions and read the median.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,11 +13,12 @@
 
 namespace {
 
-std::shared_ptr<AudioClip> Tone(int rate, int channels, double seconds, double hz) {
+// phase 0: starts from silence; a quarter turn: starts on its peak, so a start ramps in.
+std::shared_ptr<AudioClip> Tone(int rate, int channels, double seconds, double hz, double phase = 0) {
     size_t frames = static_cast<size_t>(seconds * rate);
     std::vector<float> s(frames * static_cast<size_t>(channels));
     for (size_t i = 0; i < s.size(); ++i)
-        s[i] = static_cast<float>(0.1 * std::sin(2 * M_PI * hz * static_cast<double>(i / channels) / rate));
+        s[i] = static_cast<float>(0.1 * std::sin(2 * M_PI * hz * static_cast<double>(i / channels) / rate + phase));
     return AudioClip::FromFloat("tone", s, channels, rate);
 }
 
@@ -42,6 +44,7 @@ void BM_MixOneFrame(benchmark::State& state) {
     if (audio.activeVoices() != state.range(0)) state.SkipWithError("not every voice plays");
     for (auto _ : state) audio.Render(800);
     state.counters["voices"] = audio.activeVoices();
+    state.counters["limiterGain"] = audio.limiter().gain();
 }
 BENCHMARK(BM_MixOneFrame)
     ->Args({32, 0})
@@ -49,6 +52,32 @@ BENCHMARK(BM_MixOneFrame)
     ->Args({64, 0})
     ->ArgNames({"voices", "resampled"})
     ->Unit(benchmark::kMicrosecond);
+
+// A busy frame: 8 of the 32 voices are played again every frame, so 8 tails fade out under 8
+// fresh starts on a loud first sample that ramp in: the frame renders in four pieces.
+void BM_MixOneFrameWithRestarts(benchmark::State& state) {
+    Runtime rt;
+    AudioModule& audio = rt.Module<AudioModule>();
+    auto mono = Tone(48000, 1, 2.0, 440, M_PI / 2);
+    auto stereo = Tone(48000, 2, 2.0, 330, M_PI / 2);
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 32; ++i) {
+        auto* s = rt.world().CreateObject("Voice")->AddComponent<AudioSource>();
+        s->SetClip(i % 4 == 3 ? stereo : mono);
+        s->loop = true;
+        s->volume = 0.5f;
+        s->Play();
+        sources.push_back(s);
+    }
+    audio.Render(800);
+    size_t next = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 8; ++k) sources[next++ % sources.size()]->Play();
+        audio.Render(800);
+    }
+    if (audio.activeVoices() != 32) state.SkipWithError("not every voice plays");
+}
+BENCHMARK(BM_MixOneFrameWithRestarts)->Unit(benchmark::kMicrosecond);
 
 // The same frame through the runtime: Frame() with 32 voices and nothing else in the world.
 void BM_FrameWith32Voices(benchmark::State& state) {

@@ -482,8 +482,13 @@ void AudioModule::MixSegmented(size_t frames) {
         bool ends[kMaxVoices] = {};
         for (size_t i = 0; i < voices_.size(); ++i) {
             Voice& v = voices_[i];
-            if (!v.used || v.fadeLeft == 0 || !v.mixed) continue;
+            if (!v.used || v.fadeLeft == 0) continue;
             auto left = static_cast<size_t>(v.fadeLeft);
+            if (!v.mixed) {
+                v.fadeLeft = static_cast<int>(left - n);  // the silent first sample, at gain 0 already
+                ends[i] = v.fadeLeft == 0;
+                continue;
+            }
             v.level = n == left ? v.levelTarget
                                 : v.level + (v.levelTarget - v.level) * static_cast<float>(n) / static_cast<float>(left);
             v.fadeLeft = static_cast<int>(left - n);

@@ -8,7 +8,7 @@
 //
 // Voices never start or stop mid-waveform: a stop or a pause ramps the voice down over 5 ms of
 // rendered samples first (a stopped voice lives on as a "tail" that no source sees, so the
-// game reads it stopped at once), a resume ramps up over 3 ms, and so does a start whose first
+// game reads it stopped at once), a resume ramps up over 5 ms, and so does a start whose first
 // sample is above -40 dBFS (a clip that begins from silence keeps its attack). A pause keeps
 // the position it was paused at. The mix then goes through a MasterLimiter.
 #include <cstdint>
@@ -47,7 +47,9 @@ public:
     static constexpr int kChannels = 2;
     static constexpr int kMaxVoices = 64;
     static constexpr int kFadeOutFrames = 240;  // 5 ms: stop and pause
-    static constexpr int kFadeInFrames = 144;   // 3 ms: resume, and a start on a loud sample
+    // 5 ms, its first sample silent: resume, and a start on a loud sample. As long as the fade
+    // out, so fades begun together end together and a frame renders in as few pieces as can be.
+    static constexpr int kFadeInFrames = 240;
     static constexpr float kLoudStart = 0.01f;  // -40 dBFS
 
     explicit AudioModule(Runtime& runtime);

@@ -39,7 +39,7 @@ public:
     // Starts the clip from the beginning (or from a time set while stopped).
     void Play();
     // Keeps the position; UnPause goes on from it. One-shots pause and resume too. The sound
-    // fades out over 5 ms into the pause and back in over 3 ms.
+    // fades out over 5 ms into the pause and back in over 5 ms.
     void Pause();
     void UnPause();
     // Stops the clip and every one-shot: stopped at once for the game, while what was heard

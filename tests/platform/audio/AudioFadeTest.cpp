@@ -98,8 +98,9 @@ TEST_P(AudioFades, NoStepAboveTheRampsWhereASoundStartsStopsOrPauses) {
     }
     EXPECT_EQ(s.isPlaying(), !c.endsTheSound);  // at once, for the game
     Frames(10, c.fps);
-    // A cut would step by 0.5; the 3 ms ramp in steps by 0.5 / 144, the 5 ms ramp out by 0.5 / 240.
-    EXPECT_LT(LargestStep(), 0.5f / AudioModule::kFadeInFrames + 1e-4f);
+    // A cut would step by 0.5; the 5 ms ramp in steps by 0.5 / 239 (after its silent first
+    // sample), the 5 ms ramp out by 0.5 / 240.
+    EXPECT_LT(LargestStep(), 0.5f / (AudioModule::kFadeInFrames - 1) + 1e-4f);
     if (c.endsTheSound) {
         EXPECT_EQ(audio.activeVoices(), 0);
         EXPECT_EQ(audio.tailVoices(), 0);
