@@ -1,6 +1,7 @@
 // One drawn frame of a machine-like scene at 1280x720: 30 ball sprites, a skeleton-sized
 // mesh, 20 interface quads and 200 particles (goal: under 4 ms on the software backend),
-// and the same over a full-screen background. On the software backend
+// the same over a full-screen background, and with a panel's dimmed backdrop over it all.
+// The real machine frame is in MachineFrameBench.cpp. On the software backend
 // (headless screenshots, --draw), and on the window's SDL renderer when a display is there
 // (run under `xvfb-run -a`).
 #include <benchmark/benchmark.h>
@@ -62,7 +63,7 @@ struct WidgetQuads : Renderer {
     }
 };
 
-void BuildScene(Runtime& rt, bool background) {
+void BuildScene(Runtime& rt, bool background, bool backdrop = false) {
     GameObject* cam = rt.world().CreateObject("Main Camera");
     cam->SetTag("MainCamera");
     cam->transform().SetPosition({0, 0, -10});
@@ -98,6 +99,13 @@ void BuildScene(Runtime& rt, bool background) {
     ps->radius = 4;
     ps->sortingOrder = 3;
     rt.world().CreateObject("UI")->AddComponent<WidgetQuads>();
+    if (backdrop) {
+        // A panel's dimmed backdrop: a tinted, translucent picture stretched over everything.
+        auto* dim = rt.world().CreateObject("Backdrop")->AddComponent<SpriteRenderer>();
+        dim->sprite = "bg";
+        dim->color = {0.1f, 0.15f, 0.3f, 0.8f};
+        dim->sortingOrder = 10;
+    }
 }
 
 RuntimeSettings Settings() {
@@ -108,9 +116,9 @@ RuntimeSettings Settings() {
     return s;
 }
 
-void SoftwareFrame(benchmark::State& state, bool background, bool sdlSoftware = false) {
+void SoftwareFrame(benchmark::State& state, bool background, bool sdlSoftware = false, bool backdrop = false) {
     Runtime rt(Settings());
-    BuildScene(rt, background);
+    BuildScene(rt, background, backdrop);
     RenderModule& rm = rt.Module<RenderModule>();
     if (sdlSoftware) rm.SetHeadlessBackend(SdlRenderBackend::MakeSoftware(rt.Module<TextureStore>(), 1280, 720));
     rm.SetDrawEveryFrame(true);
@@ -124,6 +132,9 @@ BENCHMARK(BM_RenderFrameSoftware)->Unit(benchmark::kMillisecond)->Repetitions(5)
 
 void BM_RenderFrameSoftwareNoBackground(benchmark::State& state) { SoftwareFrame(state, false); }
 BENCHMARK(BM_RenderFrameSoftwareNoBackground)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RenderFrameSoftwareBackdrop(benchmark::State& state) { SoftwareFrame(state, true, false, true); }
+BENCHMARK(BM_RenderFrameSoftwareBackdrop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // SDL's own software renderer on the same frame, for comparison: it fills each blended
 // triangle through a temporary surface.

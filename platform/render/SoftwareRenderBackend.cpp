@@ -184,7 +184,7 @@ inline void BlendRun(uint8_t* d, int n, uint32_t src, uint32_t a) {
     }
 }
 
-// A texture stretched at least twice its size along the row (an interface backdrop from a
+// A texture stretched several times its size along the row (an interface backdrop from a
 // small white square): whole runs of pixels read one texel, so each run is one colour, tinted
 // once. Every texel must lie inside the row.
 void RunRowSpan(const uint8_t* __restrict row, int64_t u, int64_t du, uint8_t* __restrict d, int n, const int tint[4]) {
@@ -211,6 +211,42 @@ void RunRowSpan(const uint8_t* __restrict row, int64_t u, int64_t du, uint8_t* _
     }
 }
 
+// One tint over texels from one row of the texture, all inside it: two pixels at a time.
+// A stretched texture gives the same texel many times running, so the tinted one is kept.
+void TintRowSpan(const uint8_t* __restrict row, int64_t u, int64_t du, uint8_t* __restrict d, int n, const int tint[4]) {
+    uint32_t memoIn = 0;
+    uint8_t memo[4] = {0, 0, 0, 0};  // texel 0, clear black, tints to clear
+    auto tinted = [&](const uint8_t* t, uint8_t* out) {
+        uint32_t tv;
+        std::memcpy(&tv, t, 4);
+        if (tv != memoIn) {
+            memoIn = tv;
+            for (int k = 0; k < 4; ++k) memo[k] = static_cast<uint8_t>(Mul255(tint[k], t[k]));
+        }
+        std::memcpy(out, memo, 4);
+    };
+    int i = 0;
+    for (; i + 2 <= n; i += 2, d += 8) {
+        uint8_t s0[4], s1[4];
+        tinted(row + static_cast<size_t>(u >> 32) * 4, s0);
+        tinted(row + static_cast<size_t>((u + du) >> 32) * 4, s1);
+        u += 2 * du;
+        if ((s0[3] | s1[3]) != 0) BlendTwo(d, s0, s1);
+    }
+    if (i < n) {
+        uint8_t s0[4];
+        tinted(row + static_cast<size_t>(u >> 32) * 4, s0);
+        if (s0[3] != 0) {
+            uint32_t a = s0[3], sv, dv;
+            s0[3] = 255;
+            std::memcpy(&sv, s0, 4);
+            std::memcpy(&dv, d, 4);
+            dv = BlendWord(sv, dv, a);
+            std::memcpy(d, &dv, 4);
+        }
+    }
+}
+
 // Everything read once into locals: the picture is written through a byte pointer, which
 // could otherwise alias the span and force a reload every pixel.
 template <TexMode kTex, Tint kTint, bool kAdd>
@@ -226,12 +262,19 @@ void SpanLoop(const Span& s, uint8_t* __restrict d, int n) {
         if constexpr (kTint != Tint::Varying && !kAdd) {
             int64_t end = u + du * (n - 1);
             if (n > 0 && std::min(u, end) >= 0 && (std::max(u, end) >> 32) <= twLast) {
-                // 255 tints a byte to itself exactly, so plain texels can take the run way too.
-                if (du <= (int64_t(1) << 31) && du >= -(int64_t(1) << 31)) {
+                // 255 tints a byte to itself exactly, so plain texels can take the run way too,
+                // when runs are long enough to pay for finding where they end.
+                const int64_t longRuns = kTint == Tint::Plain ? int64_t(1) << 29 : int64_t(1) << 30;
+                if (du <= longRuns && du >= -longRuns) {
                     const int tint[4] = {s.r, s.g, s.b, s.a};
                     return RunRowSpan(row, u, du, d, n, tint);
                 }
-                if constexpr (kTint == Tint::Plain) return PlainRowSpan(row, u, du, d, n);
+                if constexpr (kTint == Tint::Plain) {
+                    return PlainRowSpan(row, u, du, d, n);
+                } else {
+                    const int tint[4] = {s.r, s.g, s.b, s.a};
+                    return TintRowSpan(row, u, du, d, n, tint);
+                }
             }
         }
     }
