@@ -11,14 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "platform/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/SoftwareRenderBackend.h"
 #include "platform/render/TextureStore.h"
-
-// The bench program does not link app/: the built-in player's one source file is built here.
-#include "app/Autoplay.cpp"
 
 namespace {
 
