@@ -21,7 +21,7 @@ namespace {
 struct LevelStatics {
     Ref<GameObject> exitDialog;
 };
-const char* kLoadingScene = "Loading";
+const std::string kLoadingSceneName = "Loading";
 }  // namespace
 
 void MgrLevel::RegisterExitDialog(GameObject* dialog) { Runtime::Current().Statics<LevelStatics>().exitDialog = dialog; }
@@ -184,32 +184,25 @@ Sequence MgrLevel::Plain(std::string name, float delay) {
     LoadNow(name);
 }
 
-Sequence MgrLevel::Fade(std::string name, float delay) {
+Sequence MgrLevel::Fade(std::string name, float delay) { co_await FadeInto(&name, delay); }
+
+// After the delay: fade to white, clear the old scene, load *name and fade back in. (A
+// pointer goes in, not a string: GCC 12 destroys the temporaries of a co_await expression
+// twice.)
+Sequence MgrLevel::FadeInto(const std::string* name, float delay) {
     co_await Seconds(delay);
     FadeScene::FadeOut();
     co_await Seconds(kFadeWait);
     Cleanup();
     {
-        auto op = StartLoad(name);
+        auto op = StartLoad(*name);
         while (op && !op->isDone) co_await NextFrame();
     }
     FadeScene::FadeIn();
 }
 
-// The way into every loading mode: after the delay, fade to white, clear the old scene,
-// show "Loading" and fade it in. (Only a number goes in: GCC 12 destroys the temporaries of a
-// co_await expression twice, so no string is passed to it.)
-Sequence MgrLevel::ShowLoading(float delay) {
-    co_await Seconds(delay);
-    FadeScene::FadeOut();
-    co_await Seconds(kFadeWait);
-    Cleanup();
-    {
-        auto op = StartLoad(kLoadingScene);
-        while (op && !op->isDone) co_await NextFrame();
-    }
-    FadeScene::FadeIn();
-}
+// The way into every loading mode: the fade into "Loading".
+Sequence MgrLevel::ShowLoading(float delay) { co_await FadeInto(&kLoadingSceneName, delay); }
 
 Sequence MgrLevel::Loading(std::string name, float delay, bool finalFadeIn) {
     co_await ShowLoading(delay);

@@ -47,6 +47,7 @@ private:
 
     Sequence Plain(std::string name, float delay);
     Sequence Fade(std::string name, float delay);
+    Sequence FadeInto(const std::string* name, float delay);
     Sequence ShowLoading(float delay);
     Sequence Loading(std::string name, float delay, bool finalFadeIn);
     Sequence Stream(std::string name, float delay);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/BlurPasses.h"
 #include "platform/render/TextureStore.h"
 
 struct SdlRenderBackend::State {
@@ -202,68 +203,19 @@ void SdlRenderBackend::DrawOne(const DrawCommand& c, const RenderView& view) {
     if (c.clip[2] > 0 && c.clip[3] > 0) SDL_RenderSetClipRect(s_->renderer, nullptr);
 }
 
-namespace {
-
-// One box blur pass along rows (dx=1) or columns of an RGBA image.
-void BoxPass(const uint8_t* src, uint8_t* dst, int w, int h, int r, bool horizontal) {
-    int n = horizontal ? w : h, lines = horizontal ? h : w;
-    for (int line = 0; line < lines; ++line) {
-        auto at = [&](int i) {
-            i = std::clamp(i, 0, n - 1);
-            int x = horizontal ? i : line, y = horizontal ? line : i;
-            return (static_cast<size_t>(y) * w + x) * 4;
-        };
-        int sum[4] = {0, 0, 0, 0};
-        for (int i = -r; i <= r; ++i)
-            for (int k = 0; k < 4; ++k) sum[k] += src[at(i) + k];
-        int div = 2 * r + 1;
-        for (int i = 0; i < n; ++i) {
-            size_t o = at(i);
-            for (int k = 0; k < 4; ++k) dst[o + k] = static_cast<uint8_t>(sum[k] / div);
-            size_t add = at(i + r + 1), sub = at(i - r);
-            for (int k = 0; k < 4; ++k) sum[k] += src[add + k] - src[sub + k];
-        }
-    }
-}
-
-}  // namespace
-
 void SdlRenderBackend::Blur(const DrawCommand& c, const RenderView& view) {
-    if (c.vertices.empty()) return;
     // The pixels under the command's bounds, as drawn so far.
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (auto& v : c.vertices) {
-        Vec2 p = view.ToPixels(v.position);
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
-    int W = width(), H = height();
-    SDL_Rect r{std::max(0, static_cast<int>(std::floor(x0))), std::max(0, static_cast<int>(std::floor(y0))), 0, 0};
-    r.w = std::min(W, static_cast<int>(std::ceil(x1))) - r.x;
-    r.h = std::min(H, static_cast<int>(std::ceil(y1))) - r.y;
-    if (r.w <= 0 || r.h <= 0) return;
+    BlurPasses::PixelRect area;
+    if (!BlurPasses::Bounds(c, view, width(), height(), area)) return;
+    SDL_Rect r{area.x0, area.y0, area.width(), area.height()};
     auto& full = s_->blurPixels;
     full.resize(static_cast<size_t>(r.w) * r.h * 4);
     if (SDL_RenderReadPixels(s_->renderer, &r, SDL_PIXELFORMAT_RGBA32, full.data(), r.w * 4) != 0) return;
-    // Blur a copy a quarter the size: cheaper, and the upscale smooths it further.
-    const int scale = 4;
+    const int scale = BlurPasses::kScale;
     int sw = std::max(1, r.w / scale), sh = std::max(1, r.h / scale);
     auto& small = s_->blurSmall;
-    auto& tmp = s_->blurTmp;
-    small.assign(static_cast<size_t>(sw) * sh * 4, 0);
-    tmp.resize(small.size());
-    for (int y = 0; y < sh; ++y)
-        for (int x = 0; x < sw; ++x) {
-            int sum[4] = {0, 0, 0, 0}, count = 0;
-            for (int yy = y * scale; yy < std::min(r.h, (y + 1) * scale); ++yy)
-                for (int xx = x * scale; xx < std::min(r.w, (x + 1) * scale); ++xx, ++count)
-                    for (int k = 0; k < 4; ++k) sum[k] += full[(static_cast<size_t>(yy) * r.w + xx) * 4 + k];
-            for (int k = 0; k < 4; ++k) small[(static_cast<size_t>(y) * sw + x) * 4 + k] = static_cast<uint8_t>(sum[k] / std::max(1, count));
-        }
-    int radius = std::max(1, static_cast<int>(std::lround(c.blurRadius * view.pixelsPerUnit / scale / 3)));
-    for (int pass = 0; pass < 3; ++pass) {
-        BoxPass(small.data(), tmp.data(), sw, sh, radius, true);
-        BoxPass(tmp.data(), small.data(), sw, sh, radius, false);
-    }
+    BlurPasses::ShrinkAndBlur(full.data(), r.w, {0, 0, r.w, r.h}, sw, sh, c.blurRadius, view.pixelsPerUnit, small,
+                              s_->blurTmp);
     for (size_t i = 3; i < small.size(); i += 4) small[i] = 255;  // the frame below is opaque
     if (!s_->blurTexture || s_->blurW != sw || s_->blurH != sh) {
         if (s_->blurTexture) SDL_DestroyTexture(s_->blurTexture);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/render/BlurPasses.h"
 #include "platform/render/TextureStore.h"
 
 namespace {
@@ -38,6 +39,20 @@ inline uint32_t BlendWord(uint32_t s, uint32_t d, uint32_t a) {
     lo = ((lo + ((lo >> 8) & m)) >> 8) & m;
     hi = ((hi + ((hi >> 8) & m)) >> 8) & m;
     return lo | (hi << 8);
+}
+
+// One texel over one pixel: opaque ones are copied, clear ones leave it, the rest blend.
+inline void PutTexel(uint8_t* d, const uint8_t* t) {
+    uint32_t tv, ta = t[3];
+    std::memcpy(&tv, t, 4);
+    if (ta == 255) {
+        std::memcpy(d, &tv, 4);
+    } else if (ta != 0) {
+        uint32_t dv;
+        std::memcpy(&dv, d, 4);
+        dv = BlendWord(tv | kAlphaBits, dv, ta);
+        std::memcpy(d, &dv, 4);
+    }
 }
 
 inline int ColourByte(int64_t c) { return static_cast<int>(std::clamp<int64_t>((c + (int64_t(1) << 31)) >> 32, 0, 255)); }
@@ -141,18 +156,7 @@ void PlainRowSpan(const uint8_t* __restrict row, int64_t u, int64_t du, uint8_t*
         }
     }
     for (; i < n; ++i, d += 4, u += du) {
-        const uint8_t* t = row + static_cast<size_t>(u >> 32) * 4;
-        uint32_t tv;
-        std::memcpy(&tv, t, 4);
-        uint32_t ta = t[3];
-        if (ta == 255) {
-            std::memcpy(d, &tv, 4);
-        } else if (ta != 0) {
-            uint32_t dv;
-            std::memcpy(&dv, d, 4);
-            dv = BlendWord(tv | kAlphaBits, dv, ta);
-            std::memcpy(d, &dv, 4);
-        }
+        PutTexel(d, row + static_cast<size_t>(u >> 32) * 4);
     }
 }
 
@@ -301,16 +305,7 @@ void SpanLoop(const Span& s, uint8_t* __restrict d, int n) {
             if constexpr (kTint == Tint::Plain) {
                 if constexpr (!kAdd) {
                     // Most texels of most sprites: opaque (copied) or clear (skipped).
-                    uint32_t tv, ta = t[3];
-                    std::memcpy(&tv, t, 4);
-                    if (ta == 255) {
-                        std::memcpy(d, &tv, 4);
-                    } else if (ta != 0) {
-                        uint32_t dv;
-                        std::memcpy(&dv, d, 4);
-                        dv = BlendWord(tv | kAlphaBits, dv, ta);
-                        std::memcpy(d, &dv, 4);
-                    }
+                    PutTexel(d, t);
                     continue;
                 }
                 r = t[0], g = t[1], b = t[2], a = t[3];
@@ -763,60 +758,14 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
     }
 }
 
-namespace {
-
-void BoxPass(const uint8_t* src, uint8_t* dst, int w, int h, int r, bool horizontal) {
-    int n = horizontal ? w : h, lines = horizontal ? h : w;
-    for (int line = 0; line < lines; ++line) {
-        auto at = [&](int i) {
-            i = std::clamp(i, 0, n - 1);
-            int x = horizontal ? i : line, y = horizontal ? line : i;
-            return (static_cast<size_t>(y) * w + x) * 4;
-        };
-        int sum[4] = {0, 0, 0, 0};
-        for (int i = -r; i <= r; ++i)
-            for (int k = 0; k < 4; ++k) sum[k] += src[at(i) + k];
-        int div = 2 * r + 1;
-        for (int i = 0; i < n; ++i) {
-            size_t o = at(i);
-            for (int k = 0; k < 4; ++k) dst[o + k] = static_cast<uint8_t>(sum[k] / div);
-            size_t add = at(i + r + 1), sub = at(i - r);
-            for (int k = 0; k < 4; ++k) sum[k] += src[add + k] - src[sub + k];
-        }
-    }
-}
-
-}  // namespace
-
 void SoftwareRenderBackend::Blur(const DrawCommand& c, const RenderView& view) {
-    if (c.vertices.empty()) return;
-    float fx0 = 1e9f, fy0 = 1e9f, fx1 = -1e9f, fy1 = -1e9f;
-    for (auto& v : c.vertices) {
-        Vec2 p = view.ToPixels(v.position);
-        fx0 = std::min(fx0, p.x), fy0 = std::min(fy0, p.y), fx1 = std::max(fx1, p.x), fy1 = std::max(fy1, p.y);
-    }
-    int x0 = std::max(0, static_cast<int>(std::floor(fx0))), y0 = std::max(0, static_cast<int>(std::floor(fy0)));
-    int x1 = std::min(w_, static_cast<int>(std::ceil(fx1))), y1 = std::min(h_, static_cast<int>(std::ceil(fy1)));
-    int rw = x1 - x0, rh = y1 - y0;
-    if (rw <= 0 || rh <= 0) return;
+    BlurPasses::PixelRect area;
+    if (!BlurPasses::Bounds(c, view, w_, h_, area)) return;
+    int x0 = area.x0, y0 = area.y0, x1 = area.x1, y1 = area.y1;
     // Blur a copy a quarter the size, then stretch it back smoothly.
-    const int scale = 4;
-    int sw = std::max(1, (rw + scale - 1) / scale), sh = std::max(1, (rh + scale - 1) / scale);
-    small_.assign(static_cast<size_t>(sw) * sh * 4, 0);
-    tmp_.resize(small_.size());
-    for (int y = 0; y < sh; ++y)
-        for (int x = 0; x < sw; ++x) {
-            int sum[4] = {0, 0, 0, 0}, count = 0;
-            for (int yy = y0 + y * scale; yy < std::min(y1, y0 + (y + 1) * scale); ++yy)
-                for (int xx = x0 + x * scale; xx < std::min(x1, x0 + (x + 1) * scale); ++xx, ++count)
-                    for (int k = 0; k < 4; ++k) sum[k] += px_[(static_cast<size_t>(yy) * w_ + xx) * 4 + k];
-            for (int k = 0; k < 4; ++k) small_[(static_cast<size_t>(y) * sw + x) * 4 + k] = static_cast<uint8_t>(sum[k] / std::max(1, count));
-        }
-    int radius = std::max(1, static_cast<int>(std::lround(c.blurRadius * view.pixelsPerUnit / scale / 3)));
-    for (int pass = 0; pass < 3; ++pass) {
-        BoxPass(small_.data(), tmp_.data(), sw, sh, radius, true);
-        BoxPass(tmp_.data(), small_.data(), sw, sh, radius, false);
-    }
+    const int scale = BlurPasses::kScale;
+    int sw = std::max(1, (area.width() + scale - 1) / scale), sh = std::max(1, (area.height() + scale - 1) / scale);
+    BlurPasses::ShrinkAndBlur(px_.data(), w_, area, sw, sh, c.blurRadius, view.pixelsPerUnit, small_, tmp_);
     const Color& tint = c.vertices[0].color;
     int tr = Byte(tint.r), tg = Byte(tint.g), tb = Byte(tint.b), ta = Byte(tint.a), ia = 255 - ta;
     for (int y = y0; y < y1; ++y) {

@@ -54,7 +54,7 @@ bool SpriteStore::LoadAtlas(const std::string& jsonPath, const std::string& fami
     // The atlas gives its picture's size, so the picture is read only when something draws.
     int width = j.value("width", 0), height = j.value("height", 0);
     TextureStore& textures = rt_.Module<TextureStore>();
-    TextureId tex = width > 0 && height > 0 ? textures.LoadLater(image, width, height) : textures.Load(image);
+    TextureId tex = textures.LoadLater(image, width, height);
     if (!tex) return false;
     const TextureInfo* info = textures.Info(tex);
     float tw = static_cast<float>(info->width), th = static_cast<float>(info->height);

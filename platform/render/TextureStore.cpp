@@ -40,38 +40,26 @@ SDL_Surface* FromBytes(int w, int h, const uint8_t* rgba) {
 TextureStore::TextureStore(Runtime& rt) : rt_(rt) {}
 TextureStore::~TextureStore() = default;
 
-TextureId TextureStore::Load(const std::string& path) {
-    if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
-    std::error_code ec;
-    std::string full = std::filesystem::path(path).is_absolute() ? path : rt_.content().PathOf(path);
-    SDL_Surface* s = std::filesystem::is_regular_file(full, ec) ? ToRgba(IMG_Load(full.c_str())) : nullptr;
-    if (!s) {
-        if (!warned_[path]) rt_.log().Warning("No such picture: " + path);
-        warned_[path] = true;
-        return 0;
-    }
-    auto e = std::make_unique<Entry>();
-    e->surface = s;
-    e->info = {s->w, s->h, 1, path};
-    TextureId id = next_++;
-    entries_[id] = std::move(e);
-    byPath_[path] = id;
-    return id;
-}
+TextureId TextureStore::Load(const std::string& path) { return LoadLater(path, 0, 0); }
 
 TextureId TextureStore::LoadLater(const std::string& path, int width, int height) {
     if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
     std::error_code ec;
     std::string full = std::filesystem::path(path).is_absolute() ? path : rt_.content().PathOf(path);
-    if (width <= 0 || height <= 0) return Load(path);
-    if (!std::filesystem::is_regular_file(full, ec)) {
+    auto e = std::make_unique<Entry>();
+    if (std::filesystem::is_regular_file(full, ec)) {
+        if (width > 0 && height > 0) {
+            e->file = full;
+            e->info = {width, height, 1, path};
+        } else if ((e->surface = ToRgba(IMG_Load(full.c_str())))) {
+            e->info = {e->surface->w, e->surface->h, 1, path};
+        }
+    }
+    if (e->file.empty() && !e->surface) {
         if (!warned_[path]) rt_.log().Warning("No such picture: " + path);
         warned_[path] = true;
         return 0;
     }
-    auto e = std::make_unique<Entry>();
-    e->file = full;
-    e->info = {width, height, 1, path};
     TextureId id = next_++;
     entries_[id] = std::move(e);
     byPath_[path] = id;

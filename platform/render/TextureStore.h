@@ -24,7 +24,8 @@ public:
     // A PNG by path inside the content folder (or absolute); 0 with one warning when unreadable.
     TextureId Load(const std::string& path);
     // A PNG whose size is known (an atlas says it): read only when its pixels are first needed,
-    // so a run that never draws never decodes it. 0 with one warning when the file is missing.
+    // so a run that never draws never decodes it. 0 with one warning when the file is missing;
+    // a size of 0 reads it now, as Load does.
     TextureId LoadLater(const std::string& path, int width, int height);
     // A picture from RGBA bytes (straight alpha, rows top to bottom).
     TextureId Create(int width, int height, const uint8_t* rgba);

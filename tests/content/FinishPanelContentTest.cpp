@@ -102,8 +102,9 @@ TEST_F(FinishPanelContentTest, EverythingDrawsInThePanelsSortingOrders) {
         EXPECT_GE(r->sortingOrder, 1000) << r->gameObject().name();
         EXPECT_LE(r->sortingOrder, 1100) << r->gameObject().name();
         // Toys are drawn at 1010: the card and its slots go below them, the mascot above.
-        if (&r->gameObject() != &panel->grolloAnim->gameObject() && r != panel->starParticle.get())
+        if (&r->gameObject() != &panel->grolloAnim->gameObject() && r != panel->starParticle.get()) {
             EXPECT_LT(r->sortingOrder, 1010) << r->gameObject().name();
+        }
     }
     EXPECT_GT(renderers, 30);
     EXPECT_GT(panel->grolloAnim->sortingOrder, 1010);
@@ -137,7 +138,9 @@ TEST(RatePromptContent, ItsButtonsAnswerIt) {
         for (int i = 0; i < 3; ++i) rt.Frame(1.0 / 60);
         // "Rate" closes it too where the content has no parental gate; with one, the gate asks.
         bool asking = std::string(button) == "Rate" && view && view->gate();
-        if (!asking) EXPECT_EQ(rt.world().Find("UI Root/RateView"), nullptr) << button;
+        if (!asking) {
+            EXPECT_EQ(rt.world().Find("UI Root/RateView"), nullptr) << button;
+        }
     }
 }
 

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,37 +14,19 @@
 #include "platform/skeletal/AnimationState.h"
 #include "platform/skeletal/Skeleton.h"
 #include "platform/skeletal/SkeletonData.h"
+#include "tests/content/BakedContent.h"
 
 namespace {
 
 using nlohmann::json;
-
-std::string ContentDir() { return std::string(TOYCLAW_BUILD_DIR) + "/content/"; }
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-const json& Manifest() {
-    static const json m = json::parse(ReadText(ContentDir() + "content.json"), nullptr, false);
-    return m;
-}
+using namespace BakedContent;
 
 const json& MachineAtlas() {
     static const json a = json::parse(ReadText(ContentDir() + "Atlases/machine.json"), nullptr, false);
     return a;
 }
 
-std::shared_ptr<SkeletonData> Pliers() {
-    std::string error;
-    auto data = SkeletonData::Parse(ReadText(ContentDir() + "Resources/Animations/pliers.json"),
-                                    "Resources/Animations/pliers.json", error);
-    EXPECT_TRUE(data) << error;
-    return data;
-}
+std::shared_ptr<SkeletonData> Pliers() { return LoadSkeleton("Resources/Animations/pliers.json"); }
 
 // The pose of `animation` at `time` (the animation not looping).
 struct Pose {
@@ -56,11 +36,7 @@ struct Pose {
 
 Pose PoseAt(const std::shared_ptr<SkeletonData>& data, const std::string& animation, float time) {
     Skeleton skeleton(data);
-    AnimationState state(data);
-    state.SetAnimation(0, animation, false);
-    state.Update(time);
-    state.Apply(skeleton);
-    skeleton.UpdateWorldTransform();
+    PlayTo(skeleton, data, animation, time);
     Pose p;
     p.armL = skeleton.FindBone("arm_l")->rotation;
     p.armR = skeleton.FindBone("arm_r")->rotation;

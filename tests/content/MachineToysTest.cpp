@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "platform/Runtime.h"
@@ -17,24 +15,12 @@
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "platform/skeletal/SkeletonData.h"
 #include "play/CapsuleToys.h"
+#include "tests/content/BakedContent.h"
 
 namespace {
 
 using nlohmann::json;
-
-std::string ContentDir() { return std::string(TOYCLAW_BUILD_DIR) + "/content/"; }
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-const json& Manifest() {
-    static const json m = json::parse(ReadText(ContentDir() + "content.json"), nullptr, false);
-    return m;
-}
+using namespace BakedContent;
 
 std::string ToyName(int n, int variant) { return "machine-" + std::to_string(n) + "-" + std::to_string(variant); }
 
@@ -42,11 +28,7 @@ std::string ToyName(int n, int variant) { return "machine-" + std::to_string(n) 
 std::vector<float> PoseAt(const std::shared_ptr<const SkeletonData>& data, const std::string& animation, float time,
                           std::string* eyes) {
     Skeleton skeleton(data);
-    AnimationState state(data);
-    state.SetAnimation(0, animation, false);
-    state.Update(time);
-    state.Apply(skeleton);
-    skeleton.UpdateWorldTransform();
+    PlayTo(skeleton, data, animation, time);
     std::vector<float> pose;
     for (const Bone& b : skeleton.bones()) pose.insert(pose.end(), {b.a, b.b, b.c, b.d, b.worldX, b.worldY});
     if (eyes) *eyes = skeleton.slots()[static_cast<size_t>(data->FindSlot("eyes"))].attachmentName;
@@ -138,9 +120,8 @@ TEST_F(MachineToys, SkeletonsLoopSeamlesslyBlinkAndDrawOnlyBakedSprites) {
         std::string name = member.get<std::string>();
         SCOPED_TRACE(name);
         std::string file = Manifest()["skeletons"][name]["file"].get<std::string>();
-        std::string error;
-        std::shared_ptr<const SkeletonData> data = SkeletonData::Parse(ReadText(ContentDir() + file), file, error);
-        ASSERT_TRUE(data) << error;
+        std::shared_ptr<const SkeletonData> data = LoadSkeleton(file);
+        ASSERT_TRUE(data);
         ASSERT_EQ(data->animations.size(), 1u) << "one animation: the toy's default";
         const AnimationData& anim = data->animations[0];
 

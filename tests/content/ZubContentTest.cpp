@@ -4,25 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/skeletal/AnimationState.h"
 #include "platform/skeletal/Skeleton.h"
 #include "platform/skeletal/SkeletonData.h"
+#include "tests/content/BakedContent.h"
 
 namespace {
 
-std::shared_ptr<SkeletonData> Zub() {
-    std::ifstream in(std::string(TOYCLAW_BUILD_DIR) + "/content/Resources/Animations/zub.json", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string error;
-    auto data = SkeletonData::Parse(s.str(), "Resources/Animations/zub.json", error);
-    EXPECT_TRUE(data) << error;
-    return data;
-}
+using namespace BakedContent;
+
+std::shared_ptr<SkeletonData> Zub() { return LoadSkeleton("Resources/Animations/zub.json"); }
 
 struct Pose {
     float rootY = 0;
@@ -32,11 +25,7 @@ struct Pose {
 
 Pose PoseAt(const std::shared_ptr<SkeletonData>& data, const std::string& animation, float time) {
     Skeleton skeleton(data);
-    AnimationState state(data);
-    state.SetAnimation(0, animation, false);
-    state.Update(time);
-    state.Apply(skeleton);
-    skeleton.UpdateWorldTransform();
+    PlayTo(skeleton, data, animation, time);
     Pose p;
     p.rootY = skeleton.FindBone("root")->y;
     p.bodyScaleX = skeleton.FindBone("body")->scaleX;
