@@ -205,7 +205,6 @@ int RunGame(const CommandLine& cl) {
         rt.system().SetScreenSize(window.width(), window.height());
         render.AttachWindowRenderer(window.sdlRenderer());
         double last = Ticker::NowSeconds();
-        double start = last;
         bool muted = false;
         while (window.PumpEvents(rt) && !rt.system().quitRequested()) {
             double now = Ticker::NowSeconds();
@@ -235,7 +234,9 @@ int RunGame(const CommandLine& cl) {
                 double spent = Ticker::NowSeconds() - now;
                 if (spent < 1.0 / target) Ticker::SleepSeconds(1.0 / target - spent);
             }
-            if (cl.seconds && now - start >= *cl.seconds) break;
+            // --seconds counts the game clock here too (unscaled, as headless counts frames), so a
+            // slow machine plays the same span.
+            if (cl.seconds && rt.clock().realTime() >= *cl.seconds - 1e-9) break;
         }
     }
 
