@@ -96,8 +96,7 @@ void GameManage::ShowFinish() {
                         " toys not shown");
         return;
     }
-    _finishPlane->capsuleToys = capsuleToyList;
-    _finishPlane->Show();
+    _finishPlane->ShowToys(capsuleToyList);
 }
 
 Sequence GameManage::CountCatch() {
