@@ -22,18 +22,6 @@ bool ParseInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-// The album inside the panel is reached by its described "RefreshCount", so the button works
-// with whichever album the panel holds.
-void RefreshAlbumCount(GameObject& panel) {
-    for (Behaviour* b : panel.GetComponentsInChildren<Behaviour>(true)) {
-        const TypeInfo* info = TypeRegistry::Global().Find(typeid(*b));
-        if (const OperationInfo* op = info ? info->FindOperation("RefreshCount") : nullptr) {
-            op->call(*b, Arg{});
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 void CollectionOpenBtn::Describe(Description<CollectionOpenBtn>& d) {
@@ -41,7 +29,9 @@ void CollectionOpenBtn::Describe(Description<CollectionOpenBtn>& d) {
     d.Field("backBtn", &CollectionOpenBtn::backBtn);
     d.Field("toys", &CollectionOpenBtn::toys);
     d.Field("shownToyIndex", &CollectionOpenBtn::shownToyIndex);
+    d.Event("openedEvent", &CollectionOpenBtn::openedEvent);
     d.Operation("OnOpenClick", &CollectionOpenBtn::OnOpenClick);
+    d.Operation("ShowAwardedToy", &CollectionOpenBtn::ShowAwardedToy);
     d.Uses(AssetKind::Clip, "store_click");
 }
 
@@ -71,7 +61,7 @@ void CollectionOpenBtn::OnOpenClick() {
     if (GameManage* round = GameManage::Instance()) round->SetCanPlay(false);
     collectionPlane->SetActive(true);
     if (MgrAudio* audio = App::Audio()) audio->PlaySound("store_click");
-    RefreshAlbumCount(*collectionPlane);
+    openedEvent.Invoke();
     for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>(true)) source->volume = 0.3f;
 }
 
@@ -95,6 +85,15 @@ void CollectionOpenBtn::ShowLatestToy(const std::string& toyName, float delay) {
     tool->DelayCall(delay, [self, toyName] {
         if (self) self->ShowToyAt(toyName);
     });
+}
+
+void CollectionOpenBtn::ShowAwardedToy() {
+    GameManage* round = GameManage::Instance();
+    if (!round || round->lastAwardedToy.empty()) {
+        App::LogWarning("CollectionOpenBtn: no awarded toy to show");
+        return;
+    }
+    ShowLatestToy(round->lastAwardedToy, kLatestToyDelay);
 }
 
 void CollectionOpenBtn::ShowToyAt(const std::string& toyName) {

@@ -8,7 +8,6 @@
 #include "framework/MgrAudio.h"
 #include "framework/MgrPrefab.h"
 #include "framework/MgrTool.h"
-#include "menus/CollectionOpenBtn.h"
 #include "platform/Runtime.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
@@ -88,6 +87,7 @@ Sequence AwardPlane::AwardSequence(int awardType) {
     if (GameManage* round = GameManage::Instance()) round->SetCanPlay(false);
     bool toyAward = awardType == 1;
     if (toyAward) {
+        LowerSounds();
         ShowPanel(true);
         ShowToy();
     } else {
@@ -268,33 +268,32 @@ void AwardPlane::HidePanel() {
     if (m_Plane) Tween::ScaleTo(m_Plane->transform(), 0, 0.3f).SetDelay(0.2f);
     // The dim's widget alpha and its sprite are one colour here: one fade, then no more blocking.
     SetShadowAlpha(0, 0.3f, true);
-    // The claw hook turned the scene down to 0.3 for the toy.
-    for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>(true)) source->volume = 1;
+    RestoreSounds();
+}
+
+void AwardPlane::LowerSounds() {
+    for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>()) {
+        if (source->volume <= kToyVolume) continue;
+        lowered_.push_back({Ref<AudioSource>(source), source->volume});
+        source->volume = kToyVolume;
+    }
+}
+
+void AwardPlane::RestoreSounds() {
+    // A sound faded meanwhile by its owner (a toy's voice running down) keeps its fade.
+    for (auto& sound : lowered_)
+        if (AudioSource* source = sound.source.get(); source && source->volume == kToyVolume) source->volume = sound.volume;
+    lowered_.clear();
 }
 
 void AwardPlane::CloseAward() {
-    GameManage* round = GameManage::Instance();
-    if (round) round->isAwardPlaneShown = false;
     isAwardShow = false;
+    CapsuleToys* won = nullptr;
     if (CapsuleToys* toy = currentToy.get()) {
-        if (canAddToList && collectionBtn) {
-            collectionBtn->ShowLatestToy(toy->gameObject().name(), 1);
-            toy->FlyAway(&collectionBtn->transform());
-        } else {
-            toy->FlyAway(nullptr);
-        }
-        if (canAddToList && round) round->capsuleToyList.emplace_back(toy);
+        if (canAddToList) won = toy;
+        toy->FlyAway(won ? collectionBtn.get() : nullptr);
         currentToy = Ref<CapsuleToys>();
     }
     HidePanel();
-    if (!round) return;
-    if (!round->gameEnd) {
-        round->SetCanPlay(true);
-        return;
-    }
-    Ref<GameManage> roundRef(round);
-    if (MgrTool* tool = App::Tool())
-        tool->DelayCall(kFinishDelay, [roundRef] {
-            if (roundRef) roundRef->ShowFinish();
-        });
+    if (GameManage* round = GameManage::Instance()) round->AwardClosed(won);
 }

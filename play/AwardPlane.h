@@ -2,17 +2,19 @@
 // The panel that rewards each catch: a toy award picks a toy of the machine's kind, records it
 // and shows it performing with its stars until the player touches the screen, then lets it fly
 // to the album button; a coin award shows the bag, flies the coins to the counter and adds
-// them. Closing gives play back, or opens the finish panel at the visit's catch limit.
+// them. Closing hands the toy to the round controller, which gives play back or opens the
+// finish panel at the visit's catch limit. While a toy shows, the scene's sounds are turned
+// down and afterwards turned up again: only those the panel itself turned down.
 #include <string>
 #include <vector>
 
 #include "platform/objects/Behaviour.h"
 #include "platform/reflect/TypeRegistry.h"
 
+class AudioSource;
 class CapsuleToys;
 class ClawHook;
 class CoinRecord;
-class CollectionOpenBtn;
 class ParticleSystem;
 class TextMesh;
 
@@ -25,7 +27,7 @@ public:
     Ref<GameObject> closeBtn;
     Ref<GameObject> icons;  // decoration of toy awards
     std::vector<Ref<Transform>> stars;
-    Ref<CollectionOpenBtn> collectionBtn;
+    Ref<Transform> collectionBtn;  // the album button: where a won toy flies
     bool canAddToList = false;
     Ref<ClawHook> m_clawHook;
     bool isPlaneShow = false;
@@ -41,7 +43,7 @@ public:
 
     static constexpr int kToyNumbers = 20, kToyVariants = 3;
     static constexpr float kShowSeconds = 1.5f;  // touches are ignored this long
-    static constexpr float kFinishDelay = 0.4f;
+    static constexpr float kToyVolume = 0.3f;  // the scene's sounds while a toy shows
 
     static void Describe(Description<AwardPlane>& d);
 
@@ -66,4 +68,12 @@ private:
     Sequence AwardSequence(int awardType);
     void ShowToy();
     void SetShadowAlpha(float alpha, float duration, bool disableTouchWhenDone);
+    void LowerSounds();
+    void RestoreSounds();
+
+    struct LoweredSound {
+        Ref<AudioSource> source;
+        float volume;  // before the panel turned it down
+    };
+    std::vector<LoweredSound> lowered_;
 };

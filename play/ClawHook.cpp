@@ -6,7 +6,6 @@
 #include "framework/App.h"
 #include "framework/MgrAudio.h"
 #include "platform/Runtime.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics.h"
 #include "play/CapsuleBall.h"
@@ -37,16 +36,24 @@ void ClawHook::Describe(Description<ClawHook>& d) {
     d.Field("ballList", &ClawHook::ballList);
     d.Field("capsuleBallTran", &ClawHook::capsuleBallTran);
     d.Field("riseDuration", &ClawHook::riseDuration);
+    d.Field("steering", &ClawHook::steering);
+    d.Field("startHeld", &ClawHook::startHeld);
     d.Event("clawIdle", &ClawHook::clawIdle);
     d.Event("clawDownword", &ClawHook::clawDownword);
     d.Event("clawCatchBall", &ClawHook::clawCatchBall);
     d.Event("clawUpword", &ClawHook::clawUpword);
+    d.Operation("SteerLeft", &ClawHook::SteerLeft);
+    d.Operation("SteerRight", &ClawHook::SteerRight);
+    d.Operation("StopSteering", &ClawHook::StopSteering);
+    d.Operation("HoldStart", &ClawHook::HoldStart);
+    d.Operation("ReleaseStart", &ClawHook::ReleaseStart);
     d.Operation("StartHookDown", &ClawHook::StartHookDown);
     d.Operation("StartHookUp", &ClawHook::StartHookUp);
     d.Operation("StopClawSwing", &ClawHook::StopClawSwing);
     d.Operation("PlayDownSound", &ClawHook::PlayDownSound);
     d.Operation("PlayUpSound", &ClawHook::PlayUpSound);
     d.Operation("StopClawSounds", &ClawHook::StopClawSounds);
+    d.Uses(AssetKind::Clip, "catcher_trans");
     d.Uses(AssetKind::Clip, "catcher_down");
     d.Uses(AssetKind::Clip, "catcher_up1");
     d.Uses(AssetKind::Clip, "catcher_up2");
@@ -65,6 +72,35 @@ void ClawHook::FixedUpdate() {
     if (!canMove || !clawBody) return;
     if (clawHookState == ClawHookState::RightMove) clawBody->AddForce(Vec2{1, 0} * moveForce);
     else if (clawHookState == ClawHookState::LeftMove) clawBody->AddForce(Vec2{-1, 0} * moveForce);
+}
+
+void ClawHook::Steer(ClawHookState direction) {
+    steering = direction;
+    MgrAudio* audio = App::Audio();
+    if (direction == ClawHookState::Normal) {
+        if (audio) audio->StopSound("catcher_trans");
+        if (clawHookState != ClawHookState::Clawing) clawHookState = ClawHookState::Normal;
+        return;
+    }
+    if (clawHookState == ClawHookState::Clawing) return;
+    clawHookState = direction;
+    if (audio) audio->PlaySound("catcher_trans", true, 1, 1);
+}
+
+void ClawHook::HoldStart() {
+    if (clawHookState == ClawHookState::Clawing) return;
+    if (clawHookState != ClawHookState::Normal)
+        if (MgrAudio* audio = App::Audio()) audio->StopSound("catcher_trans");
+    startHeld = true;
+    clawHookState = ClawHookState::Clawing;
+}
+
+void ClawHook::ReleaseStart() {
+    if (!startHeld) return;
+    startHeld = false;
+    clawHookState = ClawHookState::Normal;
+    // A stick held through the hold steers now: the joystick sends a direction only when it changes.
+    if (steering != ClawHookState::Normal) Steer(steering);
 }
 
 void ClawHook::StartHookDown() { StartSequence(HookDown()); }
@@ -119,6 +155,7 @@ Sequence ClawHook::HookDown() {
     App::Log("ClawHookDownword");
     canMove = false;
     clawHookState = ClawHookState::Clawing;
+    startHeld = false;  // the drop owns the claw now; a late release must not free it
     StopClawSwing();
     if (clawBody) clawBody->SetLinearDrag(10);  // brakes what is left of the sideways push
     co_await Seconds(0.1);
@@ -246,10 +283,9 @@ void ClawHook::HandOver() {
                 break;
             case CapsuleKind::ToyBall:
             case CapsuleKind::PayToyBall:
+                // The award panel turns the scene down for the toy; the fanfare stands out over it.
                 if (round) round->ShowAward(1);
                 else App::LogWarning("ClawHook: no GameManage in the scene, the toy award is skipped");
-                // The toy's fanfare stands out over the machine; the award panel restores the volumes.
-                for (auto* source : runtime().world().FindObjectsOfType<AudioSource>()) source->volume = 0.3f;
                 if (auto* audio = App::Audio()) audio->PlaySound("pu", false, 1, 1);
                 break;
             case CapsuleKind::PropBall:

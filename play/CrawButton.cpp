@@ -16,7 +16,11 @@ void CrawButton::Describe(Description<CrawButton>& d) {
     d.Field("clawHook", &CrawButton::clawHook);
     d.Field("isHeld", &CrawButton::isHeld);
     d.Field("isAnimating", &CrawButton::isAnimating);
+    d.Field("pressesHeld", &CrawButton::pressesHeld);
+    d.Event("dropPressedEvent", &CrawButton::dropPressedEvent);
     d.Operation("OnPress", &CrawButton::OnPress);
+    d.Operation("HoldPresses", &CrawButton::HoldPresses);
+    d.Operation("ReleasePresses", &CrawButton::ReleasePresses);
     d.Uses(AssetKind::Clip, "redbutton_click");
 }
 
@@ -34,10 +38,8 @@ void CrawButton::OnPress(bool pressed) {
         if (!isAnimating) RaiseCap();
         return;
     }
-    if (GameManage::TutorialFirstPlay()) {
-        if (!GameManage::TutorialSlideDone()) return;  // the joystick step comes first
-        GameManage::TellTutorial("OnDropPressed");
-    }
+    if (pressesHeld) return;
+    dropPressedEvent.Invoke();  // the press is taken, whether or not a panel holds the play
     if (!GameManage::PlayEnabled()) return;
     isHeld = true;
     if (!isAnimating) StartSequence(PressAnimation());

@@ -1,6 +1,7 @@
 #include "play/FinishPlane.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/App.h"
@@ -88,6 +89,11 @@ void FinishPlane::Show() {
         App::LogWarning("FinishPlane: no panel object");
     }
     StartSequence(Reveal());
+}
+
+void FinishPlane::ShowToys(std::vector<Ref<CapsuleToys>> toys) {
+    capsuleToys = std::move(toys);
+    Show();
 }
 
 Sequence FinishPlane::Reveal() {

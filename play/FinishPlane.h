@@ -19,7 +19,7 @@ public:
     Ref<BlurLayer> gaussianBlur;        // frosts the machine behind the card while it shows
     Ref<ParticleSystem> starParticle;
     std::vector<Ref<Transform>> toysPosition;  // one slot per toy, in order
-    std::vector<Ref<CapsuleToys>> capsuleToys;  // the visit's toys, filled by the round controller
+    std::vector<Ref<CapsuleToys>> capsuleToys;  // the visit's toys, as handed to ShowToys
     Ref<SkeletonAnimation> grolloAnim;  // the mascot
     Ref<GameObject> icons;              // the scene's corner buttons, hidden while the card shows
     bool canLeave = false;
@@ -36,6 +36,8 @@ public:
     static void Describe(Description<FinishPlane>& d);
 
     void Show();
+    // The round controller's hand-over at the end of a visit: these toys, then Show.
+    void ShowToys(std::vector<Ref<CapsuleToys>> toys);
     // The rating prompt, while it is open (null otherwise).
     GameObject* ratePrompt() const { return ratePrompt_.get(); }
 

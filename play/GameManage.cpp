@@ -1,6 +1,7 @@
 #include "play/GameManage.h"
 
 #include "framework/App.h"
+#include "framework/MgrTool.h"
 #include "framework/SessionCounters.h"
 #include "platform/Runtime.h"
 #include "play/AwardPlane.h"
@@ -15,33 +16,6 @@ struct GameManageStatics {
     Ref<GameManage> instance;
 };
 
-bool CallOn(Component* c, const std::string& operation, const Arg& arg = {}) {
-    if (!c) return false;
-    const OperationInfo* op = TypeRegistry::Global().Find(typeid(*c))->FindOperation(operation);
-    op->call(*c, arg);
-    return true;
-}
-
-// A described bool field of the component; `fallback` when it has none so named.
-bool ReadBool(Component* c, const std::string& field, bool fallback) {
-    if (!c) return fallback;
-    const TypeInfo* info = TypeRegistry::Global().Find(typeid(*c));
-    const FieldInfo* f = info ? info->FindField(field) : nullptr;
-    if (!f || f->type->kind != FieldKind::Bool) return fallback;
-    return *static_cast<bool*>(f->address(*c));
-}
-
-Component* FindTutorial() {
-    const TypeInfo* teach = TypeRegistry::Global().Find("Teach");
-    if (!teach) return nullptr;
-    for (GameObject* object : Runtime::Current().world().AllObjects()) {
-        if (!object->activeInHierarchy()) continue;
-        for (auto& c : object->components())
-            if (std::type_index(typeid(*c)) == teach->type) return c.get();
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void GameManage::Describe(Description<GameManage>& d) {
@@ -53,9 +27,13 @@ void GameManage::Describe(Description<GameManage>& d) {
     d.Field("catchBallCount", &GameManage::catchBallCount);
     d.Field("capsuleToyList", &GameManage::capsuleToyList);
     d.Field("isAwardPlaneShown", &GameManage::isAwardPlaneShown);
+    d.Field("lastAwardedToy", &GameManage::lastAwardedToy);
     d.Event("stirPoolEvent", &GameManage::stirPoolEvent);
     d.Event("suctionGoldEvent", &GameManage::suctionGoldEvent);
     d.Event("addCapsuleEvent", &GameManage::addCapsuleEvent);
+    d.Event("toyAwardedEvent", &GameManage::toyAwardedEvent);
+    d.Event("playStoppedEvent", &GameManage::playStoppedEvent);
+    d.Event("playAllowedEvent", &GameManage::playAllowedEvent);
     d.Operation("SetCanPlay", &GameManage::SetCanPlay);
     d.Operation("ShowAward", &GameManage::ShowAward);
     d.Operation("ShowToyAward", &GameManage::ShowToyAward);
@@ -77,7 +55,9 @@ bool GameManage::PlayEnabled() {
 
 void GameManage::SetCanPlay(bool value) {
     if (value && _awardPlane && _awardPlane->isPlaneShow) return;
+    if (value == canPlay) return;
     canPlay = value;
+    (canPlay ? playAllowedEvent : playStoppedEvent).Invoke();
 }
 
 void GameManage::ShowAward(int awardType) {
@@ -92,14 +72,31 @@ void GameManage::ShowAward(int awardType) {
     isAwardPlaneShown = true;
 }
 
+void GameManage::AwardClosed(CapsuleToys* wonToy) {
+    isAwardPlaneShown = false;
+    if (wonToy) {
+        capsuleToyList.emplace_back(wonToy);
+        lastAwardedToy = wonToy->gameObject().name();
+        toyAwardedEvent.Invoke();
+    }
+    if (!gameEnd) {
+        SetCanPlay(true);
+        return;
+    }
+    Ref<GameManage> self(this);
+    if (MgrTool* tool = App::Tool())
+        tool->DelayCall(kFinishDelay, [self] {
+            if (self) self->ShowFinish();
+        });
+}
+
 void GameManage::ShowFinish() {
     if (!_finishPlane) {
         App::LogWarning("GameManage: no finish panel in the scene, " + std::to_string(capsuleToyList.size()) +
                         " toys not shown");
         return;
     }
-    _finishPlane->capsuleToys = capsuleToyList;
-    _finishPlane->Show();
+    _finishPlane->ShowToys(capsuleToyList);
 }
 
 Sequence GameManage::CountCatch() {
@@ -115,13 +112,4 @@ Sequence GameManage::CountCatch() {
         case 20: addCapsuleEvent.Invoke(); break;
         default: break;
     }
-}
-
-bool GameManage::TutorialFirstPlay() { return ReadBool(FindTutorial(), "isFirstPlay", false); }
-
-bool GameManage::TutorialSlideDone() { return ReadBool(FindTutorial(), "isSlide", true); }
-
-void GameManage::TellTutorial(const std::string& operation) {
-    Component* teach = FindTutorial();
-    if (teach && TypeRegistry::Global().Find(typeid(*teach))->FindOperation(operation)) CallOn(teach, operation);
 }

@@ -3,8 +3,8 @@
 // count of the visit's catches with its milestone events, the award panel for each catch and
 // the finish panel at the visit's catch limit. Found through GameManage::Instance().
 //
-// The first-visit tutorial guide is reached through the fields and operations its type
-// describes, so a scene plays while it has none.
+// What the menus show follows its events (a toy won, play stopped, play allowed), bound in
+// the scene, so the round knows nothing of them.
 #include <string>
 #include <vector>
 
@@ -26,8 +26,12 @@ public:
     std::vector<Ref<CapsuleToys>> capsuleToyList;  // the toys won in this visit, in order
     Event stirPoolEvent, suctionGoldEvent, addCapsuleEvent;
     bool isAwardPlaneShown = false;
+    std::string lastAwardedToy;  // object name of the toy last added to capsuleToyList
+    Event toyAwardedEvent;       // a toy went to the album; lastAwardedToy names it
+    Event playStoppedEvent, playAllowedEvent;  // canPlay changed
 
     static constexpr int kCatchLimit = 30;
+    static constexpr float kFinishDelay = 0.4f;  // from the last award's close to the finish panel
 
     static void Describe(Description<GameManage>& d);
 
@@ -39,14 +43,10 @@ public:
     bool CanPlay() const { return canPlay; }
     void SetCanPlay(bool value);
     void ShowAward(int awardType);
+    // Called by the award panel once it is hidden; wonToy (or null) goes to the visit's toys.
+    // Gives play back, or opens the finish panel after the visit's last catch.
+    void AwardClosed(CapsuleToys* wonToy);
     void ShowToyAward() { ShowAward(1); }
     void ShowFinish();
     Sequence CountCatch();
-
-    // The tutorial guide of a first visit ("Teach": bools "isFirstPlay" and "isSlide", the
-    // operations "OnMovedLeft", "OnMovedRight", "OnDropPressed"). Without one in the scene
-    // there is no first play and telling it does nothing.
-    static bool TutorialFirstPlay();
-    static bool TutorialSlideDone();
-    static void TellTutorial(const std::string& operation);
 };

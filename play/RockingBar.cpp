@@ -26,7 +26,6 @@ void RockingBar::Describe(Description<RockingBar>& d) {
     d.Event("LeftEvent", &RockingBar::LeftEvent);
     d.Event("RightEvent", &RockingBar::RightEvent);
     d.Operation("SetDirection", &RockingBar::SetDirectionByIndex);
-    d.Uses(AssetKind::Clip, "catcher_trans");
     d.Uses(AssetKind::Clip, "bar");
     d.Uses(AssetKind::Clip, "reverse_bar");
     d.Uses(AssetKind::Clip, "wheel_attack");
@@ -73,24 +72,17 @@ void RockingBar::SetDirection(RockingDirection d) {
     if (d == direction) return;
     if (barTween.IsActive()) barTween.Kill();
     ClawHook* hook = clawHook.get();
-    bool clawFree = hook && hook->clawHookState != ClawHookState::Clawing;
-    MgrAudio* audio = App::Audio();
     if (d == RockingDirection::Normal) {
         if (bar) barTween = Tween::LocalRotateTo(*bar, {0, 0, 0}, 0.3f).SetEase(Ease::OutBack);
         normalEvent.Invoke();
         PlayReleaseSound();
-        if (audio) audio->StopSound("catcher_trans");
-        if (clawFree) hook->clawHookState = ClawHookState::Normal;
+        if (hook) hook->StopSteering();
     } else {
         bool right = d == RockingDirection::Right;
         if (bar) barTween = Tween::LocalRotateTo(*bar, {0, 0, right ? -25.0f : 25.0f}, 0.3f);
         (right ? RightEvent : LeftEvent).Invoke();
         PlayMoveSound();
-        if (clawFree) {
-            hook->clawHookState = right ? ClawHookState::RightMove : ClawHookState::LeftMove;
-            if (audio) audio->PlaySound("catcher_trans", true, 1, 1);
-        }
-        if (GameManage::TutorialFirstPlay()) GameManage::TellTutorial(right ? "OnMovedRight" : "OnMovedLeft");
+        if (hook) right ? hook->SteerRight() : hook->SteerLeft();
     }
     direction = d;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The joystick: held and dragged left or right of where the finger went down, it tilts its
-// stick, raises its direction's event and writes the steering into the claw hook (never while
-// the claw drops). A 5-pixel dead zone each side of the press point reads as centre.
+// stick, raises its direction's event and steers the claw hook, which ignores the steering
+// while it drops. A 5-pixel dead zone each side of the press point reads as centre.
+// LeftEvent and RightEvent are also where a first visit's guide learns that the stick moved.
 #include "platform/objects/Behaviour.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/tween/Tween.h"

@@ -38,14 +38,14 @@ void PlierClaw::Start() {
     ClawIdle();
     if (delayStartTime > 0) {
         // Locked while the claw drops into view in front of the cabinet.
-        if (ClawHook* hook = _clawHook.get()) hook->clawHookState = ClawHookState::Clawing;
+        HoldClawHook();
         SetSortingOrders(kFrontRodOrder, kFrontClawOrder);
     }
     Invoke("EndStartDelay", delayStartTime);
 }
 
 void PlierClaw::EndStartDelay() {
-    if (ClawHook* hook = _clawHook.get()) hook->clawHookState = ClawHookState::Normal;
+    ReleaseClawHook();
     SetSortingOrders(kRodOrder, kClawOrder);
 }
 

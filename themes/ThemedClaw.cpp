@@ -44,6 +44,14 @@ void ThemedClaw::StartRise() {
     else App::LogWarning(gameObject().name() + ": no _clawHook, the claw cannot rise");
 }
 
+void ThemedClaw::HoldClawHook() {
+    if (ClawHook* hook = _clawHook.get()) hook->HoldStart();
+}
+
+void ThemedClaw::ReleaseClawHook() {
+    if (ClawHook* hook = _clawHook.get()) hook->ReleaseStart();
+}
+
 void ThemedClaw::PlayRandomOneShot(const std::vector<std::string>& clips) {
     if (auto* audio = App::Audio()) audio->PlayRandom(clips, false);
 }

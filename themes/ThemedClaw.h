@@ -38,5 +38,9 @@ protected:
     void ArmIdleGestures();
     void CancelIdleGestures();
     void StartRise();
+    // The start lock of members that drop into view: the claw hook takes neither steering nor
+    // a drop until released, and a stick held meanwhile steers on release.
+    void HoldClawHook();
+    void ReleaseClawHook();
     void PlayRandomOneShot(const std::vector<std::string>& clips);
 };

@@ -1,5 +1,6 @@
 // The album button of a machine scene: its place under the coin counter and its breathing,
-// the picture of the toy caught last, and opening the album panel (or not, without one).
+// the picture of the toy caught last (told by the round controller's event, as the first
+// machine binds it), and opening the album panel (or not, without one).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,18 +16,9 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UIBoxCollider.h"
+#include "play/AwardPlane.h"
+#include "play/CapsuleToys.h"
 #include "play/GameManage.h"
-
-// The album inside the panel, as the button reaches it: by its "RefreshCount".
-class AlbumCountStandIn : public Behaviour {
-public:
-    int refreshes = 0;
-    static void Describe(Description<AlbumCountStandIn>& d) {
-        d.Operation("RefreshCount", &AlbumCountStandIn::RefreshCount);
-    }
-    void RefreshCount() { ++refreshes; }
-};
-TOYCLAW_REGISTER(AlbumCountStandIn);
 
 namespace {
 
@@ -90,6 +82,25 @@ TEST_F(CollectionOpenBtnTest, TheLatestToysPictureReplacesTheShownOneAfterTheDel
     EXPECT_EQ(button->shownToyIndex, 57);
 }
 
+TEST_F(CollectionOpenBtnTest, TheRoundsAwardedToyIsShownASecondAfterTheAwardCloses) {
+    size_t before = logs.size();
+    button->ShowAwardedToy();
+    EXPECT_EQ(logs.size(), before + 1) << "nothing awarded yet: said, and nothing changes";
+    rt.Advance(1.1);
+    EXPECT_EQ(Shown(), std::vector<int>{0});
+
+    round->toyAwardedEvent.AddListener([this] { button->ShowAwardedToy(); });
+    auto* toy = rt.world().CreateObject("machine-4-1(Clone)")->AddComponent<CapsuleToys>();
+    round->AwardClosed(toy);
+    rt.Advance(0.95);
+    EXPECT_EQ(Shown(), std::vector<int>{0});
+    rt.Advance(0.1);
+    EXPECT_EQ(Shown(), std::vector<int>{9});
+    round->AwardClosed(nullptr);  // a coin award
+    rt.Advance(1.1);
+    EXPECT_EQ(Shown(), std::vector<int>{9});
+}
+
 TEST_F(CollectionOpenBtnTest, SitsBelowTheCoinCounterAndBreathes) {
     rt.Frame(1.0 / 60);
     // 16:9 at size 7.2: the right edge is 12.8.
@@ -116,7 +127,8 @@ TEST_F(CollectionOpenBtnTest, OpeningStopsPlayAndTurnsTheSceneDownButWithoutAnAl
     EXPECT_EQ(logs.size(), before + 1);
 
     GameObject* panel = rt.world().CreateObject("CollectionPlane");
-    auto* albumCount = rt.world().CreateObject("CollectionManage", &panel->transform())->AddComponent<AlbumCountStandIn>();
+    int opened = 0;
+    button->openedEvent.AddListener([&] { ++opened; });  // the album's count, in a scene
     panel->SetActive(false);
     GameObject* back = rt.world().CreateObject("BackButton", &panel->transform());
     auto* backTouch = back->AddComponent<UIBoxCollider>();
@@ -128,13 +140,13 @@ TEST_F(CollectionOpenBtnTest, OpeningStopsPlayAndTurnsTheSceneDownButWithoutAnAl
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FALSE(round->CanPlay());
     EXPECT_TRUE(backTouch->enabled());
-    EXPECT_EQ(albumCount->refreshes, 1);
+    EXPECT_EQ(opened, 1);
     EXPECT_FLOAT_EQ(music->volume, 0.3f);
     EXPECT_NE(App::Audio()->SceneSource("store_click"), nullptr);
 
     music->volume = 1;
     button->OnOpenClick();
-    EXPECT_EQ(albumCount->refreshes, 1) << "ignored while the album is open";
+    EXPECT_EQ(opened, 1) << "ignored while the album is open";
     EXPECT_FLOAT_EQ(music->volume, 1);
 }
 
@@ -175,6 +187,29 @@ TEST(CollectionOpenBtnTemplateTest, PicturesInAlbumOrderAndATapOnTheButtonOpens)
     rt.Frame(1.0 / 60);
     ASSERT_EQ(logs.size(), before + 1) << "the click reached the button";
     EXPECT_NE(logs.back().find("no album panel"), std::string::npos) << logs.back();
+}
+
+// The first machine as authored: a toy won on the award panel reaches the album button
+// through the scene's binding of the round controller's event.
+TEST(CollectionOpenBtnSceneTest, TheFirstMachineShowsTheToyJustWon) {
+    RuntimeSettings s;
+    s.contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
+    Runtime rt(s);
+    App::Instance();
+    ASSERT_TRUE(rt.LoadScene("e_01"));
+    for (auto& e : rt.lastLoadErrors()) ADD_FAILURE() << e.ToString();
+    auto* button = rt.world().FindObjectOfType<CollectionOpenBtn>();
+    GameManage* round = GameManage::Instance();
+    ASSERT_TRUE(button && round);
+    auto* award = rt.world().FindObjectOfType<AwardPlane>();
+    ASSERT_NE(award, nullptr);
+    EXPECT_EQ(award->collectionBtn.get(), &button->transform()) << "where won toys fly";
+    rt.Frame(1.0 / 60);
+    auto* toy = rt.world().CreateObject("machine-2-3(Clone)")->AddComponent<CapsuleToys>();
+    round->AwardClosed(toy);
+    rt.Advance(1.1);
+    EXPECT_TRUE(button->toys[5]->gameObject().activeSelf());
+    EXPECT_EQ(button->shownToyIndex, 5);
 }
 
 }  // namespace

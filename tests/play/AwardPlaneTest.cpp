@@ -1,7 +1,7 @@
 // The award panel in a small machine scene: toys picked without repeats in a visit and
 // recorded when shown, their stars, touches ignored while the award is showing, the toy's
 // flight to the album button, a coin award flying its coins and adding them, and the finish
-// panel after the visit's last catch.
+// panel after the visit's last catch; the scene's sounds turned down while a toy shows.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,7 +15,6 @@
 
 #include "framework/App.h"
 #include "framework/GameData.h"
-#include "menus/CollectionOpenBtn.h"
 #include "platform/Runtime.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioModule.h"
@@ -52,7 +51,8 @@ protected:
     FinishPlane* finish = nullptr;
     GameObject* finishCard = nullptr;
     CoinRecord* coins = nullptr;
-    CollectionOpenBtn* album = nullptr;
+    GameObject* album = nullptr;  // the album button, where won toys fly
+    int toysAwarded = 0;
     SpriteRenderer* shadow = nullptr;
     AudioSource* music = nullptr;
 
@@ -93,20 +93,14 @@ protected:
         Make("Main Camera")->AddComponent<Camera>()->orthographicSize = 7.2f;
         GameObject* music_ = Make("Music");
         music = music_->AddComponent<AudioSource>();
-        music->volume = 0.3f;  // as the claw hook leaves the scene for a toy
 
         GameObject* flag = Make("CoinFlag");
         coins = Make("CoinRecord")->AddComponent<CoinRecord>();
         coins->coinFlag = Ref<Transform>(&flag->transform());
         coins->coinText = Ref<TextMesh>(Make("CoinText", flag)->AddComponent<TextMesh>());
 
-        GameObject* albumObject = Make("CollectionOpenBtn");
-        album = albumObject->AddComponent<CollectionOpenBtn>();
-        for (int i = 0; i < 60; ++i) {
-            GameObject* picture = Make("Icon" + std::to_string(i), albumObject);
-            picture->SetActive(i == 0);
-            album->toys.emplace_back(&picture->transform());
-        }
+        album = Make("CollectionOpenBtn");
+        album->transform().SetPosition({11.6f, 4.7f, 0});
 
         GameObject* panel = Make("AwardPlane");
         award = panel->AddComponent<AwardPlane>();
@@ -136,11 +130,12 @@ protected:
             award->coinObjects.emplace_back(coin);
         }
         award->_coinRecord = Ref<CoinRecord>(coins);
-        award->collectionBtn = Ref<CollectionOpenBtn>(album);
+        award->collectionBtn = &album->transform();
 
         round = Make("GameManage")->AddComponent<GameManage>();
         round->toyKind = "machine";
         round->_awardPlane = award;
+        round->toyAwardedEvent.AddListener([this] { ++toysAwarded; });
         finish = Make("FinishPlane")->AddComponent<FinishPlane>();
         finishCard = Make("FinishCard");
         finishCard->SetActive(false);
@@ -237,6 +232,7 @@ TEST_F(AwardPlaneTest, TouchesWhileTheToyShowsDoNothingAndTheNextOneSendsTheToyT
     double start = rt->clock().time();
     CapsuleToys* toy = award->currentToy.get();
     ASSERT_NE(toy, nullptr);
+    EXPECT_FLOAT_EQ(music->volume, 0.3f) << "the scene turned down for the toy";
     for (double t : {0.3, 1.2, 1.45}) {
         To(start + t);
         Tap();
@@ -255,20 +251,39 @@ TEST_F(AwardPlaneTest, TouchesWhileTheToyShowsDoNothingAndTheNextOneSendsTheToyT
     EXPECT_FALSE(award->currentToy);
     ASSERT_EQ(round->capsuleToyList.size(), 1u);
     EXPECT_EQ(round->capsuleToyList[0].get(), toy);
+    EXPECT_EQ(toysAwarded, 1);
+    EXPECT_EQ(round->lastAwardedToy, "machine-2-3") << "the toy's object name, for the album button";
     EXPECT_FLOAT_EQ(music->volume, 1) << "the scene's sounds back to full volume";
 
     To(closed + 0.4);
     EXPECT_FLOAT_EQ(shadow->color.a, 0);
     EXPECT_FALSE(award->backShadow->GetComponent<UIBoxCollider>()->enabled());
-    EXPECT_TRUE(album->toys[0]->gameObject().activeSelf()) << "the album button changes its picture after 1 s";
     To(closed + 1.1);
     EXPECT_FALSE(toy->gameObject().activeSelf());
     Vec3 button = album->transform().position();
     EXPECT_NEAR(toy->transform().position().x, button.x, 0.05f) << "flown to the album button";
-    EXPECT_FALSE(album->toys[0]->gameObject().activeSelf());
-    EXPECT_TRUE(album->toys[5]->gameObject().activeSelf());
-    EXPECT_EQ(album->shownToyIndex, 5);
     EXPECT_FLOAT_EQ(award->m_Plane->transform().localScale().x, 0);
+}
+
+TEST_F(AwardPlaneTest, AToyVoiceThatFadedOutStaysSilentWhenThePanelCloses) {
+    auto* wind = Make("Wind")->AddComponent<AudioSource>();
+    OwnAllBut("machine-4-2");
+    round->ShowAward(1);
+    double start = rt->clock().time();
+    wind->volume = 0.1f;  // faded by its owner while the toy shows
+    CapsuleToys* toy = award->currentToy.get();
+    ASSERT_NE(toy, nullptr);
+    // The voice fades a step every 4.5 s: 1, 0.6, 0.3, 0.15, 0.05, then silence from 22.5 s.
+    To(start + 23.2);
+    ASSERT_TRUE(toy->voiceSource);
+    ASSERT_TRUE(toy->voiceSource->isPlaying());
+    ASSERT_FLOAT_EQ(toy->voiceSource->volume, 0);
+    Tap();
+    EXPECT_FALSE(award->isPlaneShow);
+    ASSERT_TRUE(toy->voiceSource);
+    EXPECT_FLOAT_EQ(toy->voiceSource->volume, 0) << "the toy flies away silent";
+    EXPECT_FLOAT_EQ(wind->volume, 0.1f) << "a fade of someone else's stays";
+    EXPECT_FLOAT_EQ(music->volume, 1) << "what the panel turned down is back to full volume";
 }
 
 TEST_F(AwardPlaneTest, ACoinAwardOf19FliesEveryCoinAndTheCounterAdds19) {
@@ -286,6 +301,7 @@ TEST_F(AwardPlaneTest, ACoinAwardOf19FliesEveryCoinAndTheCounterAdds19) {
     EXPECT_TRUE(award->coinBag->activeSelf());
     EXPECT_FALSE(award->icons->activeSelf()) << "no decoration for coins";
     EXPECT_EQ(GameData::GetPlayerCoin(), 119) << "stored at once";
+    EXPECT_FLOAT_EQ(music->volume, 1) << "coins do not turn the scene down";
 
     std::vector<double> firstSeen(award->coinObjects.size(), -1);
     std::vector<Vec3> lastSeen(award->coinObjects.size());
@@ -311,6 +327,7 @@ TEST_F(AwardPlaneTest, ACoinAwardOf19FliesEveryCoinAndTheCounterAdds19) {
     EXPECT_FALSE(award->isPlaneShow) << "closed by itself after 1.5 s";
     EXPECT_FALSE(award->coinBag->activeSelf());
     EXPECT_TRUE(round->CanPlay());
+    EXPECT_EQ(toysAwarded, 0);
     To(start + 3);
     EXPECT_EQ(coins->coinCount, 119);
     EXPECT_EQ(coins->coinText->text, "119");

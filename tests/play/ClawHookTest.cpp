@@ -16,21 +16,53 @@ class ClawHookTest : public ClawTest {};
 TEST_F(ClawHookTest, SteeringPushesSidewaysOnlyWhileTheClawMayMove) {
     Frames(1);
     EXPECT_TRUE(hook->canMove);
-    hook->clawHookState = ClawHookState::RightMove;
+    hook->SteerRight();
+    EXPECT_EQ(hook->clawHookState, ClawHookState::RightMove);
     Frames(25);
     float right = clawObject->transform().position().x;
     EXPECT_GT(right, 0.05f);
-    hook->clawHookState = ClawHookState::LeftMove;
+    hook->SteerLeft();
     Frames(60);
     EXPECT_LT(clawObject->transform().position().x, right);
 
     hook->canMove = false;
-    hook->clawHookState = ClawHookState::RightMove;
+    hook->SteerRight();
     Frames(30);  // the drag brakes what is left of the push
     float x = clawObject->transform().position().x;
     hook->GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
     Frames(20);
     EXPECT_NEAR(clawObject->transform().position().x, x, 1e-4f);
+}
+
+TEST_F(ClawHookTest, TheStartHoldKeepsTheClawAndNeverFreesADrop) {
+    Frames(1);
+    hook->HoldStart();
+    EXPECT_TRUE(hook->startHeld);
+    hook->SteerLeft();
+    EXPECT_EQ(hook->clawHookState, ClawHookState::Clawing);
+    hook->StopSteering();
+    hook->ReleaseStart();
+    EXPECT_EQ(hook->clawHookState, ClawHookState::Normal) << "the stick was let go meanwhile";
+    hook->ReleaseStart();
+    hook->SteerRight();
+    hook->ReleaseStart();
+    EXPECT_EQ(hook->clawHookState, ClawHookState::RightMove) << "a release without a hold changes nothing";
+
+    // A hold that comes during a drop, or that a drop overtakes, is no hold.
+    hook->StopSteering();
+    hook->StartHookDown();
+    hook->HoldStart();
+    EXPECT_FALSE(hook->startHeld);
+    hook->ReleaseStart();
+    EXPECT_EQ(hook->clawHookState, ClawHookState::Clawing);
+    FramesUntilDecided();
+    hook->StartHookUp();
+    Frames(160);
+    hook->HoldStart();
+    hook->StartHookDown();
+    Frames(2);
+    hook->ReleaseStart();
+    EXPECT_EQ(hook->clawHookState, ClawHookState::Clawing) << "the drop goes on";
 }
 
 TEST_F(ClawHookTest, AnEmptyDropStopsAtTheBottomAndRisesIn3Seconds) {
@@ -151,7 +183,6 @@ TEST_F(ClawHookTest, TheOutcomeAtTheTopFollowsTheBallsKind) {
                    Case{CapsuleKind::Coin, 1}, Case{CapsuleKind::PropBall, 0}}) {
         SCOPED_TRACE(EnumNames(c.kind)[static_cast<int>(c.kind)]);
         round->catchBallCount = 0;
-        round->isAwardPlaneShown = false;
         catches = 0;
         CapsuleBall* ball = Ball("Ball", {0.0f, 2.1f}, c.kind);
         Frames(1);

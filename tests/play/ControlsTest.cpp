@@ -1,6 +1,7 @@
 // The joystick and the drop button on real touches: the 5-pixel dead zone, direct swings
 // from one side to the other, the claw's state written only while it is not dropping, the
-// round controller's play flag, presses during a drop; and the knob decorations.
+// round controller's play flag, presses during a drop, presses held back by a first visit's
+// guide; and the knob decorations.
 #include "tests/play/ClawFixture.h"
 
 #include "framework/MgrAudio.h"
@@ -176,6 +177,33 @@ TEST_F(ControlsTest, TheButtonDropsOnceAndSteeringDuringTheDropIsIgnored) {
     EXPECT_EQ(hook->clawHookState, ClawHookState::Normal);
     MoveTo(stickAt + Vec2{-35, 0});
     EXPECT_EQ(hook->clawHookState, ClawHookState::LeftMove);
+}
+
+TEST_F(ControlsTest, AGuideHoldsTheButtonBackUntilTheStickMovedAndHearsTheDrop) {
+    // What a first visit's guide does with the controls, as a scene binds it.
+    std::vector<std::string> guide;
+    button->HoldPresses();
+    stick->LeftEvent.AddListener([&] {
+        guide.push_back("left");
+        button->ReleasePresses();
+    });
+    button->dropPressedEvent.AddListener([&] { guide.push_back("drop"); });
+
+    Tap(buttonAt);
+    Frames(10);
+    EXPECT_TRUE(guide.empty());
+    EXPECT_EQ(CountLogged("ClawHookDownword"), 0);
+    EXPECT_FALSE(button->isHeld);
+    EXPECT_NEAR(button->buttonTop->localPosition().y, 0.5f, 1e-4f) << "a held-back press does not even move the cap";
+
+    Hold(stickAt);
+    MoveTo(stickAt + Vec2{-20, 0});
+    Release(stickAt + Vec2{-20, 0});
+    EXPECT_EQ(guide, std::vector<std::string>{"left"});
+    Tap(buttonAt);
+    EXPECT_EQ(guide, (std::vector<std::string>{"left", "drop"}));
+    EXPECT_EQ(hook->clawHookState, ClawHookState::Clawing);
+    EXPECT_EQ(CountLogged("ClawHookDownword"), 1);
 }
 
 TEST_F(ControlsTest, WindmillSpinsTheWayOfTheStickAndRunsDownTheSameWay) {

@@ -38,11 +38,7 @@ protected:
         round->_awardPlane = award;
         round->_finishPlane = finish;
     }
-    // What the award panel does on its close.
-    void CloseAward() {
-        award->isPlaneShow = false;
-        round->isAwardPlaneShown = false;
-    }
+    void CloseAward() { award->CloseAward(); }
     bool Logged(const std::string& part) const {
         for (auto& l : logs)
             if (l.find(part) != std::string::npos) return true;
@@ -158,8 +154,28 @@ TEST_F(GameManageTest, WithoutPanelsEveryCatchCountsAndTheMissingPanelsAreLogged
     EXPECT_TRUE(Logged("no finish panel"));
 }
 
-TEST_F(GameManageTest, WithoutATutorialThereIsNoFirstPlay) {
-    EXPECT_FALSE(GameManage::TutorialFirstPlay());
-    EXPECT_TRUE(GameManage::TutorialSlideDone());
-    GameManage::TellTutorial("OnMovedLeft");  // nothing to tell, nothing happens
+TEST_F(GameManageTest, TheMenusHearOfEachToyWonAndOfPlayStoppingAndComingBack) {
+    WithPanels();
+    std::vector<std::string> heard;
+    round->toyAwardedEvent.AddListener([&] { heard.push_back("toy " + round->lastAwardedToy); });
+    round->playStoppedEvent.AddListener([&] { heard.push_back("stopped"); });
+    round->playAllowedEvent.AddListener([&] { heard.push_back("allowed"); });
+    round->ShowAward(0);       // the panel stops play
+    round->SetCanPlay(false);  // already stopped: nothing new to hear
+    round->SetCanPlay(true);   // refused while the panel shows
+    EXPECT_EQ(heard, std::vector<std::string>{"stopped"});
+
+    auto* toy = rt.world().CreateObject("machine-4-2(Clone)")->AddComponent<CapsuleToys>();
+    award->HidePanel();
+    round->AwardClosed(toy);
+    EXPECT_EQ(heard, (std::vector<std::string>{"stopped", "toy machine-4-2(Clone)", "allowed"}));
+    EXPECT_FALSE(round->isAwardPlaneShown);
+    ASSERT_EQ(round->capsuleToyList.size(), 1u);
+    EXPECT_EQ(round->capsuleToyList[0].get(), toy);
+
+    heard.clear();
+    round->ShowAward(0);
+    CloseAward();  // a coin award: no toy to tell of
+    EXPECT_EQ(heard, (std::vector<std::string>{"stopped", "allowed"}));
+    EXPECT_EQ(round->capsuleToyList.size(), 1u);
 }

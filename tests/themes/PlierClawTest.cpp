@@ -6,9 +6,13 @@
 
 #include <algorithm>
 
+#include "framework/MgrAudio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/skeletal/SkeletonAnimation.h"
+#include "play/RockingBar.h"
 #include "themes/PlierClaw.h"
 
 namespace {
@@ -65,6 +69,25 @@ TEST_F(PlierClawTest, TheClawIsLockedForTheStartDelayAndDrawnInFront) {
     EXPECT_EQ(pliers->sr_stick->sortingOrder, 39);
     EXPECT_EQ(pliers->sr_stickB->sortingOrder, 39);
     EXPECT_EQ(character->sortingOrder, 40);
+}
+
+TEST_F(PlierClawTest, AStickHeldThroughTheStartLockSteersTheMomentItEnds) {
+    rt.Module<AudioModule>().AddClip(AudioClip::FromFloat("catcher_trans", std::vector<float>(8000, 0.2f), 1, 8000));
+    auto* stick = rt.world().CreateObject("RockingBar")->AddComponent<RockingBar>();
+    stick->clawHook = hook;
+    Frames(1);
+    stick->SetDirection(RockingDirection::Right);  // the child pushes the stick right and keeps it there
+    Frames(50);
+    EXPECT_EQ(hook->clawHookState, ClawHookState::Clawing) << "still locked";
+    EXPECT_NEAR(clawObject->transform().position().x, 0, 1e-4f);
+    EXPECT_FALSE(App::Audio()->IsSoundPlaying("catcher_trans"));
+    Frames(50);
+    EXPECT_EQ(hook->clawHookState, ClawHookState::RightMove) << "no need to let go and push again";
+    EXPECT_TRUE(App::Audio()->IsSoundPlaying("catcher_trans"));
+    Frames(25);
+    EXPECT_GT(clawObject->transform().position().x, 0.05f);
+    stick->SetDirection(RockingDirection::Normal);
+    EXPECT_EQ(hook->clawHookState, ClawHookState::Normal);
 }
 
 TEST_F(PlierClawTest, WithoutAStartDelayTheFirstDropIsPossibleAtOnce) {
