@@ -5,11 +5,11 @@
 #include "platform/scene/SceneLoader.h"
 
 bool AsyncSceneLoader::Load(const std::string& name) {
-    if (!rt_.content().Exists(Content::ScenePath(name))) {
-        rt_.LoadScene(name);  // reports the missing file
-        return false;
-    }
+    // A scene with errors in some objects still loads what it can; a missing or unreadable
+    // file (reported) loads nothing and tells nobody.
+    bool there = rt_.content().Exists(Content::ScenePath(name));
     rt_.LoadScene(name);
+    if (!there || rt_.world().activeScene() != name) return false;
     Notify(name);
     return true;
 }

@@ -24,6 +24,27 @@ TEST(LoadingSceneTest, BakedSceneLoadsWithItsBarAndBall) {
     ASSERT_NE(r.world().Find("App"), nullptr);
 }
 
+// The game's own way into its first machine: the bar of the baked "Loading" rises over
+// several frames while "e_01" loads and is full on its last frame.
+TEST(LoadingSceneTest, BakedBarFillsWhileTheFirstMachineLoads) {
+    RuntimeSettings s;
+    s.contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
+    Runtime r(s);
+    ASSERT_TRUE(r.LoadScene("title"));
+    ASSERT_TRUE(App::Level()->LoadScene("e_01", 0, LoadMode::LoadingCacheStreamFadeAsync));
+    std::vector<float> shown;
+    for (int i = 0; i < 600 && r.world().activeScene() != "e_01"; ++i) {
+        r.Frame(1.0 / 60);
+        if (auto* bar = r.world().FindObjectOfType<LoadingBar>())
+            if (shown.empty() || bar->shown() != shown.back()) shown.push_back(bar->shown());
+    }
+    ASSERT_EQ(r.world().activeScene(), "e_01");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.back(), 1.f);
+    EXPECT_GE(shown.size(), 4u);  // it moved on several frames
+}
+
 TEST_F(FrameworkTest, LoadingBarFollowsTheHeldLoadOfTheTarget) {
     WriteApp("Bundle");
     std::string loading = SceneText("Screen", R"({"name": "Bar", "components": [{"type": "LoadingBar",

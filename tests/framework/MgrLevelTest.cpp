@@ -209,4 +209,25 @@ TEST_F(LevelTest, ChangeToAMissingSceneIsRefusedBeforeAnythingIsTornDown) {
     }
 }
 
+// A scene that is there but does not read: the change goes on, fails with an error and
+// leaves the loader free for the next one.
+TEST_F(LevelTest, UnreadableSceneFailsLateAndFreesTheLoader) {
+    WriteScene("Broken", "{\"objects\": [");
+    for (LoadMode mode : kAllModes) {
+        std::string label = EnumNames(mode)[static_cast<int>(mode)];
+        logLines.clear();
+        Runtime& r = StartLevel();
+        r.LoadScene("A");
+        EXPECT_TRUE(App::Level()->LoadScene("Broken", 0, mode)) << label;
+        RunChange();
+        EXPECT_FALSE(App::Level()->busy()) << label;
+        EXPECT_TRUE(Logged("error The scene \"Broken\" did not load")) << label;
+        EXPECT_NE(r.world().activeScene(), "Broken") << label;
+        EXPECT_TRUE(App::Level()->LoadScene("B", 0, mode)) << label;
+        RunChange();
+        EXPECT_EQ(r.world().activeScene(), "B") << label;
+        rt.reset();
+    }
+}
+
 }  // namespace
