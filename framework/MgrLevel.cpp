@@ -9,6 +9,7 @@
 #include "platform/Runtime.h"
 #include "platform/assets/Archive.h"
 #include "platform/assets/ArchiveCache.h"
+#include "platform/assets/Content.h"
 #include "platform/scene/AsyncSceneLoader.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UIEventListener.h"
@@ -61,17 +62,25 @@ MgrLevel::Kind MgrLevel::Choose(LoadMode mode, bool bundle, bool& finalFadeIn) {
         case LoadMode::StreamAsync: return bundle ? Kind::Stream : Kind::Plain;
         case LoadMode::StreamFadeAsync: return bundle ? Kind::StreamFade : Kind::Fade;
         case LoadMode::LoadingFadeAsync: return Kind::Loading;
-        case LoadMode::LoadingStreamFadeAsync: return bundle ? Kind::LoadingStream : Kind::Loading;
-        case LoadMode::LoadingCacheStreamFadeAsync: return bundle ? Kind::LoadingCache : Kind::Loading;
+        case LoadMode::LoadingStreamFadeAsync:
+        case LoadMode::LoadingCacheStreamFadeAsync: return bundle ? Kind::LoadingArchive : Kind::Loading;
         case LoadMode::LoadingCacheStreamFadeInAsync:
             finalFadeIn = false;
-            return bundle ? Kind::LoadingCache : Kind::Loading;
+            return bundle ? Kind::LoadingArchive : Kind::Loading;
     }
     return Kind::Plain;
 }
 
 bool MgrLevel::LoadScene(const std::string& sceneName, float delay, LoadMode mode) {
     if (busy_) return false;
+    bool bundle = App::AssetType() == AssetSource::Bundle;
+    bool finalFadeIn = true;
+    Kind kind = Choose(mode, bundle, finalFadeIn);
+    // Refused before anything of the old scene goes: the player stays where he is.
+    if (std::string why; !CanLoad(sceneName, kind, bundle, why)) {
+        App::LogError("No scene \"" + sceneName + "\" to change to: " + why);
+        return false;
+    }
     busy_ = true;
     if (auto& exit = runtime().Statics<LevelStatics>().exitDialog; exit) {
         runtime().world().Destroy(exit.get());
@@ -80,26 +89,43 @@ bool MgrLevel::LoadScene(const std::string& sceneName, float delay, LoadMode mod
     sceneName_ = sceneName;
     target_.reset();
     download_.reset();
-    bool finalFadeIn = true;
-    switch (Choose(mode, App::AssetType() == AssetSource::Bundle, finalFadeIn)) {
+    switch (kind) {
         case Kind::Plain: change_ = StartSequence(Plain(sceneName, delay)); break;
         case Kind::Fade: change_ = StartSequence(Fade(sceneName, delay)); break;
-        case Kind::Loading: change_ = StartSequence(Loading(sceneName, delay, finalFadeIn)); break;
+        case Kind::Loading: change_ = StartSequence(ThroughLoading(sceneName, delay, finalFadeIn, false)); break;
         case Kind::Stream: change_ = StartSequence(Stream(sceneName, delay)); break;
         case Kind::StreamFade: change_ = StartSequence(StreamFade(sceneName, delay)); break;
-        case Kind::LoadingStream: change_ = StartSequence(LoadingStream(sceneName, delay)); break;
-        case Kind::LoadingCache: change_ = StartSequence(LoadingCache(sceneName, delay, finalFadeIn)); break;
+        case Kind::LoadingArchive: change_ = StartSequence(ThroughLoading(sceneName, delay, finalFadeIn, true)); break;
     }
     return true;
 }
 
+bool MgrLevel::CanLoad(const std::string& name, Kind kind, bool bundle, std::string& why) const {
+    std::string file = Content::ScenePath(name);
+    bool builtIn = runtime().content().Exists(file);
+    if (!bundle) {
+        if (!builtIn) why = "there is no " + file;
+        return builtIn;
+    }
+    std::string error;
+    if (auto archive = Archive::FromFile(ArchiveCache::PathOf(base_ + name + MgrBundle::kSuffix), error)) {
+        if (archive->Has(name + ".json")) return true;
+        error = archive->label() + ": no scene entry " + name + ".json";
+    }
+    // Only the archive modes need the archive; the others fall back on the built-in scene.
+    bool archiveOnly = kind == Kind::Stream || kind == Kind::StreamFade || kind == Kind::LoadingArchive;
+    if (!archiveOnly && builtIn) return true;
+    why = error;
+    return false;
+}
+
 float MgrLevel::progress() const {
     if (!changeRunning()) return 0;
-    // The archive's download is the first part when there is one, the target's load the rest.
-    float start = download_ ? (download_->isDone ? 0.3f : 0.1f) : 0.f;
-    if (!target_) return start;
-    float base = download_ ? 0.3f : 0.f;
-    return std::max(start, base + (1 - base) * target_->progress);
+    // The load counts as done once it is ready and only held for the screen to fade.
+    float load = target_ ? std::min(1.f, target_->progress / kHoldProgress) : 0.f;
+    if (!download_) return load;
+    // The archive's download is the first part when there is one.
+    return (download_->isDone ? kDownloadPart : 0.f) + (1 - kDownloadPart) * load;
 }
 
 void MgrLevel::Cleanup() {
@@ -135,19 +161,17 @@ std::optional<std::string> SceneFromArchive(const Archive& archive, const std::s
 std::string ArchiveLabel(const std::string& name) { return "StreamingAssets/" + name + MgrBundle::kSuffix; }
 }  // namespace
 
-void MgrLevel::LoadNow(const std::string& name) {
+bool MgrLevel::LoadNow(const std::string& name) {
     auto& loader = runtime().Module<AsyncSceneLoader>();
     if (App::AssetType() == AssetSource::Bundle) {
         std::string error;
         auto archive = Archive::FromFile(ArchiveCache::PathOf(base_ + name + MgrBundle::kSuffix), error);
         if (!archive) App::LogError(error);
         if (archive)
-            if (auto text = SceneFromArchive(*archive, name)) {
-                loader.LoadText(*text, ArchiveLabel(name) + ":" + name + ".json", name);
-                return;
-            }
+            if (auto text = SceneFromArchive(*archive, name))
+                return loader.LoadText(*text, ArchiveLabel(name) + ":" + name + ".json", name);
     }
-    loader.Load(name);
+    return loader.Load(name);
 }
 
 std::shared_ptr<SceneLoadOperation> MgrLevel::StartLoad(const std::string& name, bool allowActivation) {
@@ -178,13 +202,30 @@ std::shared_ptr<SceneLoadOperation> MgrLevel::StartLoadFrom(const ArchiveDownloa
     return op;
 }
 
+bool MgrLevel::Fetched(const ArchiveDownload& download, const std::string& name) {
+    if (!download.archive) App::LogError(download.error);
+    if (download.archive && download.archive->Has(name + ".json")) return true;
+    if (download.archive) App::LogError(download.archive->label() + ": no scene entry " + name + ".json");
+    ReleaseDownload(name);
+    busy_ = false;
+    return false;
+}
+
+void MgrLevel::LoadFailed(const std::string& name) {
+    App::LogError("The scene \"" + name + "\" did not load");
+    busy_ = false;
+}
+
 Sequence MgrLevel::Plain(std::string name, float delay) {
     co_await Seconds(delay);
     Cleanup();
-    LoadNow(name);
+    if (!LoadNow(name)) LoadFailed(name);
 }
 
-Sequence MgrLevel::Fade(std::string name, float delay) { co_await FadeInto(&name, delay); }
+Sequence MgrLevel::Fade(std::string name, float delay) {
+    co_await FadeInto(&name, delay);
+    if (target_ && target_->failed) LoadFailed(name);
+}
 
 // After the delay: fade to white, clear the old scene, load *name and fade back in. (A
 // pointer goes in, not a string: GCC 12 destroys the temporaries of a co_await expression
@@ -201,90 +242,58 @@ Sequence MgrLevel::FadeInto(const std::string* name, float delay) {
     FadeScene::FadeIn();
 }
 
-// The way into every loading mode: the fade into "Loading".
-Sequence MgrLevel::ShowLoading(float delay) { co_await FadeInto(&kLoadingSceneName, delay); }
-
-Sequence MgrLevel::Loading(std::string name, float delay, bool finalFadeIn) {
-    co_await ShowLoading(delay);
-    co_await Seconds(1);
-    FadeScene::FadeOut();
-    co_await Seconds(kFadeWait);
-    {
-        auto op = StartLoad(name);
-        while (op && !op->isDone) co_await NextFrame();
+// Every loading mode: "Loading" is shown while the target loads behind it with its
+// activation held; once it is ready the screen fades to white and the target takes over.
+Sequence MgrLevel::ThroughLoading(std::string name, float delay, bool finalFadeIn, bool fromArchive) {
+    auto download = fromArchive ? StartDownload(name) : nullptr;
+    co_await Seconds(delay);
+    if (download) {
+        while (!download->isDone) co_await NextFrame();
+        if (!Fetched(*download, name)) co_return;
     }
+    co_await FadeInto(&kLoadingSceneName, 0);
+    {
+        auto op = download ? StartLoadFrom(*download, name, false) : StartLoad(name, false);
+        // The built-in scene's screen stays up a second at least.
+        if (!download) co_await Seconds(1);
+        while (op && !op->isDone && op->progress < kHoldProgress) co_await NextFrame();
+        FadeScene::FadeOut();
+        co_await Seconds(kFadeWait);
+        if (op) op->allowSceneActivation = true;
+        while (op && !op->isDone) co_await NextFrame();
+        if (!op || op->failed) LoadFailed(name);
+    }
+    if (download) co_await Seconds(kFadeWait);
     if (finalFadeIn) FadeScene::FadeIn();
     App::Template()->UnloadUnusedAssets();
+    if (download) ReleaseDownload(name);
 }
 
 Sequence MgrLevel::Stream(std::string name, float delay) {
     auto download = StartDownload(name);
     co_await Seconds(delay);
-    Cleanup();
     while (!download->isDone) co_await NextFrame();
-    if (!download->archive) {
-        App::LogError(download->error);
-        co_return;
-    }
+    if (!Fetched(*download, name)) co_return;
+    Cleanup();
     if (auto text = SceneFromArchive(*download->archive, name))
-        runtime().Module<AsyncSceneLoader>().LoadText(*text, ArchiveLabel(name) + ":" + name + ".json", name);
+        if (!runtime().Module<AsyncSceneLoader>().LoadText(*text, ArchiveLabel(name) + ":" + name + ".json", name))
+            LoadFailed(name);
     ReleaseDownload(name);
 }
 
 Sequence MgrLevel::StreamFade(std::string name, float delay) {
     auto download = StartDownload(name);
     co_await Seconds(delay);
+    while (!download->isDone) co_await NextFrame();
+    if (!Fetched(*download, name)) co_return;
     FadeScene::FadeOut();
     co_await Seconds(kFadeWait);
     Cleanup();
-    while (!download->isDone) co_await NextFrame();
-    if (!download->archive) {
-        App::LogError(download->error);
-        co_return;
-    }
     {
         auto op = StartLoadFrom(*download, name, true);
         while (op && !op->isDone) co_await NextFrame();
+        if (!op || op->failed) LoadFailed(name);
     }
     FadeScene::FadeIn();
-    ReleaseDownload(name);
-}
-
-Sequence MgrLevel::LoadingStream(std::string name, float delay) {
-    auto download = StartDownload(name);
-    co_await ShowLoading(delay);
-    while (!download->isDone) co_await NextFrame();
-    if (!download->archive) {
-        App::LogError(download->error);
-        co_return;
-    }
-    FadeScene::FadeOut();
-    {
-        auto op = StartLoadFrom(*download, name, true);
-        while (op && !op->isDone) co_await NextFrame();
-    }
-    FadeScene::FadeIn();
-    ReleaseDownload(name);
-}
-
-Sequence MgrLevel::LoadingCache(std::string name, float delay, bool finalFadeIn) {
-    auto download = StartDownload(name);
-    co_await ShowLoading(delay);
-    while (!download->isDone) co_await NextFrame();
-    if (!download->archive) {
-        App::LogError(download->error);
-        co_return;
-    }
-    held_ = StartLoadFrom(*download, name, false);
-    if (held_) {
-        auto op = held_;
-        while (!op->isDone && op->progress < kHoldProgress) co_await NextFrame();
-        FadeScene::FadeOut();
-        co_await Seconds(kFadeWait);
-        op->allowSceneActivation = true;
-        co_await Seconds(kFadeWait);
-        held_.reset();
-    }
-    if (finalFadeIn) FadeScene::FadeIn();
     ReleaseDownload(name);
 }

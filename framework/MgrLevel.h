@@ -20,7 +20,8 @@ public:
 
     static constexpr float kFadeWait = 0.3f;
     static constexpr float kBusyAfterLoad = 0.3f;
-    static constexpr float kHoldProgress = 0.85f;
+    static constexpr float kHoldProgress = 0.85f;  // a held load this far is ready
+    static constexpr float kDownloadPart = 0.2f;   // of the progress, when an archive is fetched
 
     // False, doing nothing, while a change is in progress.
     bool LoadScene(const std::string& sceneName, float delay, LoadMode mode);
@@ -42,35 +43,38 @@ public:
 private:
     // Waits in these sequences are frame loops on named values: GCC 12 destroys non-trivial
     // temporaries of a co_await expression twice (a capturing Until, a shared_ptr argument).
-    enum class Kind { Plain, Fade, Loading, Stream, StreamFade, LoadingStream, LoadingCache };
+    enum class Kind { Plain, Fade, Loading, Stream, StreamFade, LoadingArchive };
     static Kind Choose(LoadMode mode, bool bundle, bool& finalFadeIn);
+    // Whether the change could find its scene; else why not.
+    bool CanLoad(const std::string& name, Kind kind, bool bundle, std::string& why) const;
 
     Sequence Plain(std::string name, float delay);
     Sequence Fade(std::string name, float delay);
     Sequence FadeInto(const std::string* name, float delay);
-    Sequence ShowLoading(float delay);
-    Sequence Loading(std::string name, float delay, bool finalFadeIn);
+    Sequence ThroughLoading(std::string name, float delay, bool finalFadeIn, bool fromArchive);
     Sequence Stream(std::string name, float delay);
     Sequence StreamFade(std::string name, float delay);
-    Sequence LoadingStream(std::string name, float delay);
-    Sequence LoadingCache(std::string name, float delay, bool finalFadeIn);
 
     void Cleanup();
     // The scene now: from its archive under Bundle (the built-in file when that fails).
-    void LoadNow(const std::string& name);
+    bool LoadNow(const std::string& name);
     // An asynchronous load of the scene, from its archive under Bundle.
     std::shared_ptr<SceneLoadOperation> StartLoad(const std::string& name, bool allowActivation = true);
     std::shared_ptr<SceneLoadOperation> StartLoadFrom(const ArchiveDownload& download, const std::string& name,
                                                       bool allowActivation);
     std::shared_ptr<ArchiveDownload> StartDownload(const std::string& name);
     void ReleaseDownload(const std::string& name);
+    // Whether the download brought the scene; if not, logged, and the change ends before
+    // anything of the old scene went.
+    bool Fetched(const ArchiveDownload& download, const std::string& name);
+    // A load that failed after all: logged, and the loader free for the next change.
+    void LoadFailed(const std::string& name);
     void OnSceneLoaded(const std::string& name);
 
     bool busy_ = false;
     std::string sceneName_;
     std::string base_;
     std::shared_ptr<ArchiveDownload> download_;
-    std::shared_ptr<SceneLoadOperation> held_;  // the cached modes' target, activation held
     std::shared_ptr<SceneLoadOperation> target_;  // the target's load, for the progress
     int listener_ = 0;
     SequenceHandle change_;

@@ -1,13 +1,15 @@
 #include "platform/scene/AsyncSceneLoader.h"
 
+#include <algorithm>
+
 #include "platform/scene/SceneLoader.h"
 
 bool AsyncSceneLoader::Load(const std::string& name) {
-    if (!rt_.content().Exists(Content::ScenePath(name))) {
-        rt_.LoadScene(name);  // reports the missing file
-        return false;
-    }
+    // A scene with errors in some objects still loads what it can; a missing or unreadable
+    // file (reported) loads nothing and tells nobody.
+    bool there = rt_.content().Exists(Content::ScenePath(name));
     rt_.LoadScene(name);
+    if (!there || rt_.world().activeScene() != name) return false;
     Notify(name);
     return true;
 }
@@ -56,11 +58,44 @@ void AsyncSceneLoader::Notify(const std::string& name) {
     for (auto& [id, l] : copy) l(name);
 }
 
+void AsyncSceneLoader::Fail(SceneLoadOperation& op) {
+    op.failed = true;
+    op.isDone = true;
+    op.progress = 1;
+    op.text.reset();
+    op.parsed.reset();
+}
+
+void AsyncSceneLoader::Step(SceneLoadOperation& op) {
+    SceneLoader& loader = rt_.loader();
+    if (op.progress < SceneLoadOperation::kRead) {
+        if (!op.text) op.text = rt_.content().ReadText(op.label);
+        if (!op.text) {
+            rt_.ReportLoadErrors({{op.label, "", "", "no scene named \"" + op.sceneName + "\""}});
+            Fail(op);
+            return;
+        }
+        op.progress = SceneLoadOperation::kRead;
+    } else if (op.progress < SceneLoadOperation::kParsed) {
+        op.parsed = loader.ParseScene(*op.text, op.label);
+        op.text.reset();
+        if (!op.parsed) {
+            Fail(op);
+            return;
+        }
+        op.progress = SceneLoadOperation::kParsed;
+    } else if (op.progress < SceneLoadOperation::kReady) {
+        float done = loader.PrepareTemplates(*op.parsed, kTemplatesPerFrame);
+        float p = SceneLoadOperation::kParsed + (SceneLoadOperation::kPrepared - SceneLoadOperation::kParsed) * done;
+        op.progress = done >= 1 ? SceneLoadOperation::kReady : std::max(op.progress, p);
+    }
+}
+
 void AsyncSceneLoader::Activate(SceneLoadOperation& op) {
-    rt_.loader().LoadSceneText(*op.text, op.label, op.sceneName);
+    rt_.loader().BuildScene(*op.parsed, op.sceneName);
     op.progress = 1;
     op.isDone = true;
-    op.text.reset();
+    op.parsed.reset();
     if (rt_.world().activeScene() != op.sceneName) {
         op.failed = true;
         return;
@@ -75,19 +110,8 @@ void AsyncSceneLoader::OnInput() {
     for (auto& op : running) {
         // Nothing happens on the frame of the request itself.
         if (op->isDone || op->requestFrame >= frame) continue;
-        if (op->progress < 0.9f) {
-            if (!op->text) op->text = rt_.content().ReadText(op->label);
-            if (!op->text) {
-                rt_.ReportLoadErrors({{op->label, "", "", "no scene named \"" + op->sceneName + "\""}});
-                op->failed = true;
-                op->isDone = true;
-                op->progress = 1;
-                continue;
-            }
-            op->progress = 0.9f;
-        }
-        if (op->allowSceneActivation) Activate(*op);
+        if (op->progress < SceneLoadOperation::kReady) Step(*op);
+        if (!op->isDone && op->progress >= SceneLoadOperation::kReady && op->allowSceneActivation) Activate(*op);
     }
     std::erase_if(running_, [](auto& op) { return op->isDone; });
 }
-

@@ -12,6 +12,9 @@
 
 class AsyncSceneLoader : public RuntimeModule {
 public:
+    // A big scene shows its loading over frames; a few templates are little work.
+    static constexpr int kTemplatesPerFrame = 2;
+
     explicit AsyncSceneLoader(Runtime& rt) : rt_(rt) {}
 
     // At once: "Scenes/NAME.json", or the given text. False when nothing could be loaded.
@@ -30,6 +33,9 @@ public:
 
 private:
     void Notify(const std::string& name);
+    // One step of a load a frame (see SceneLoadOperation).
+    void Step(SceneLoadOperation& op);
+    void Fail(SceneLoadOperation& op);
     void Activate(SceneLoadOperation& op);
     std::shared_ptr<SceneLoadOperation> Queue(std::shared_ptr<SceneLoadOperation> op);
 

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <deque>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "platform/Runtime.h"
@@ -518,19 +519,66 @@ bool SceneLoader::LoadScene(const std::string& name, bool additive) {
     return LoadSceneText(*text, rel, name, additive);
 }
 
-bool SceneLoader::LoadSceneText(const std::string& text, const std::string& label, const std::string& sceneName,
-                                bool additive) {
+struct ParsedScene {
+    std::string label;
+    json doc;
+    // The templates its objects are made from, nested ones too: those still to load, and the
+    // loaded ones by cache key (held here, so a cache cleared meanwhile costs nothing).
+    std::deque<std::string> pending;
+    std::set<std::string> seen;
+    std::vector<std::pair<std::string, std::shared_ptr<const Template>>> templates;
+};
+
+namespace {
+// The cache key of a template name (see LoadTemplate).
+std::string TemplateKey(const std::string& name) {
+    return !name.empty() && name[0] == '/' ? name.substr(1) : "Prefabs/" + name;
+}
+
+void CollectTemplates(const json& node, ParsedScene& scene) {
+    if (!node.is_object()) return;
+    if (auto it = node.find("template"); it != node.end() && it->is_string() && !it->get<std::string>().empty())
+        if (scene.seen.insert(it->get<std::string>()).second) scene.pending.push_back(it->get<std::string>());
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+        for (auto& k : *kids) CollectTemplates(k, scene);
+}
+}  // namespace
+
+std::shared_ptr<ParsedScene> SceneLoader::ParseScene(const std::string& text, const std::string& label) {
     errors_.clear();
     bool ok = false;
-    json doc = ParseOrError(text, label, errors_, ok);
-    if (ok && (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())) {
+    auto scene = std::make_shared<ParsedScene>();
+    scene->label = label;
+    scene->doc = ParseOrError(text, label, errors_, ok);
+    if (ok && (!scene->doc.is_object() || !scene->doc.contains("objects") || !scene->doc["objects"].is_array())) {
         errors_.push_back({label, "", "", "a scene is {\"objects\": [...]}"});
         ok = false;
     }
     if (!ok) {
         runtime_.ReportLoadErrors(errors_);
-        return false;
+        return nullptr;
     }
+    for (auto& node : scene->doc["objects"]) CollectTemplates(node, *scene);
+    return scene;
+}
+
+float SceneLoader::PrepareTemplates(ParsedScene& scene, int count) {
+    for (; count > 0 && !scene.pending.empty(); --count) {
+        std::string name = scene.pending.front();
+        scene.pending.pop_front();
+        // A missing template is reported when the scene is built.
+        if (auto t = LoadTemplate(name)) {
+            scene.templates.emplace_back(TemplateKey(name), t);
+            CollectTemplates(t->data()->root, scene);
+        }
+    }
+    size_t done = scene.seen.size() - scene.pending.size();
+    return scene.seen.empty() ? 1.f : static_cast<float>(done) / static_cast<float>(scene.seen.size());
+}
+
+bool SceneLoader::BuildScene(const ParsedScene& scene, const std::string& sceneName, bool additive) {
+    errors_.clear();
+    for (auto& [key, t] : scene.templates) cache_.emplace(key, t);
     if (!additive) runtime_.NotifySceneUnloading();
     World& world = runtime_.world();
     if (additive)
@@ -541,12 +589,18 @@ bool SceneLoader::LoadSceneText(const std::string& text, const std::string& labe
     {
         Builder b(runtime_, *this, errors_);
         Scope& scope = b.NewScope();
-        for (auto& node : doc["objects"]) b.Build(node, nullptr, scope, Context{label, "", ""});
+        for (auto& node : scene.doc["objects"]) b.Build(node, nullptr, scope, Context{scene.label, "", ""});
         b.ResolveAll();
     }
     runtime_.ReportLoadErrors(errors_);
     world.EndCreation();
     return errors_.empty();
+}
+
+bool SceneLoader::LoadSceneText(const std::string& text, const std::string& label, const std::string& sceneName,
+                                bool additive) {
+    auto scene = ParseScene(text, label);
+    return scene && BuildScene(*scene, sceneName, additive);
 }
 
 std::shared_ptr<const Template> SceneLoader::ParseTemplate(const std::string& text, const std::string& label,
@@ -585,8 +639,7 @@ std::shared_ptr<const Template> SceneLoader::LoadResourceTemplate(const std::str
 }
 
 std::shared_ptr<const Template> SceneLoader::LoadTemplate(const std::string& name) {
-    if (!name.empty() && name[0] == '/') return LoadResourceTemplate(name.substr(1));
-    return LoadResourceTemplate("Prefabs/" + name);
+    return LoadResourceTemplate(TemplateKey(name));
 }
 
 GameObject* SceneLoader::Instantiate(const Template& t, Transform* parent) {

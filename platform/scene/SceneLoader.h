@@ -19,6 +19,7 @@ class Runtime;
 class GameObject;
 class Transform;
 struct TemplateData;
+struct ParsedScene;
 
 struct LoadError {
     std::string file;
@@ -49,6 +50,14 @@ public:
     // Loads scene text as if it were the file `label` (for tests and archives).
     bool LoadSceneText(const std::string& text, const std::string& label, const std::string& sceneName,
                        bool additive = false);
+
+    // A scene load in steps, for loads in the background: the text parsed (null, with the
+    // errors reported, when it is not a scene); then up to `count` more of the templates its
+    // objects are made from loaded (nested ones too), giving the part of them done, 1 when all
+    // are in; then its objects made.
+    std::shared_ptr<ParsedScene> ParseScene(const std::string& text, const std::string& label);
+    float PrepareTemplates(ParsedScene& scene, int count);
+    bool BuildScene(const ParsedScene& scene, const std::string& sceneName, bool additive = false);
 
     // "Resources/Prefabs/NAME.json", cached; "App" and other names starting with "/" come
     // from the resource root itself ("Resources/App.json").

@@ -6,6 +6,7 @@
 #include "framework/MgrLevel.h"
 #include "framework/MgrTool.h"
 #include "platform/scene/AsyncSceneLoader.h"
+#include "platform/ui/UISprite.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace {
@@ -165,18 +166,68 @@ TEST_F(LevelTest, UnderBundleEveryModeLoadsTheSceneFromItsArchive) {
     }
 }
 
-TEST_F(LevelTest, MissingSceneArchiveLogsAndStopsAfterTheCleanup) {
-    WriteApp("Bundle");
-    Runtime& r = StartLevel();
-    r.LoadScene("A");
-    int delayed = 0;
-    App::Tool()->DelayCall(1, [&] { ++delayed; });
-    App::Level()->LoadScene("Nowhere", 0, LoadMode::StreamAsync);
-    Frames(120);
-    EXPECT_TRUE(Logged("error Couldn't open file " + (dir / "StreamingAssets/Nowhere.zip").string()));
-    EXPECT_EQ(r.world().activeScene(), "A");
-    EXPECT_EQ(delayed, 0);  // the cleanup ran
-    EXPECT_TRUE(loaded.empty());
+// A change to a scene that cannot be found is refused at once: the old scene keeps its
+// widgets, timers and sounds, nothing fades, the loader is free and a later change works.
+TEST_F(LevelTest, ChangeToAMissingSceneIsRefusedBeforeAnythingIsTornDown) {
+    struct Case {
+        const char* assetType;
+        const char* target;
+    } cases[] = {{"Resource", "Nowhere"}, {"Bundle", "Nowhere"}, {"Bundle", "Hollow"}};
+    for (const Case& c : cases) {
+        for (LoadMode mode : kAllModes) {
+            std::string label = std::string(c.assetType) + " " + c.target + " " + EnumNames(mode)[static_cast<int>(mode)];
+            WriteApp(c.assetType);
+            WriteScene("A", SceneText("InA", R"({"name": "Button", "components": [{"type": "UISprite"}]})"));
+            WriteSceneArchive("A", SceneText("InA", R"({"name": "Button", "components": [{"type": "UISprite"}]})"));
+            WriteSceneArchive("B", SceneText("InB"));
+            WriteSceneArchive("Loading", SceneText("InLoading"));
+            // An archive that opens but holds another scene.
+            ASSERT_EQ(BakeArchive::Write(dir / "StreamingAssets/Hollow.zip", {{"Other.json", fwtest::Bytes(SceneText("X"))}}), "");
+            logLines.clear();
+            loaded.clear();
+            Runtime& r = StartLevel();
+            r.LoadScene("A");
+            int delayed = 0;
+            App::Tool()->DelayCall(0.5f, [&] { ++delayed; });
+
+            EXPECT_FALSE(App::Level()->LoadScene(c.target, 0, mode)) << label;
+            EXPECT_TRUE(Logged(std::string("error No scene \"") + c.target + "\"")) << label;
+            EXPECT_FALSE(App::Level()->busy()) << label;
+            Frames(60);
+            EXPECT_EQ(r.world().activeScene(), "A") << label;
+            EXPECT_NE(r.world().FindObjectOfType<UISprite>(), nullptr) << label;
+            EXPECT_EQ(delayed, 1) << label;
+            EXPECT_EQ(FadeAlpha(), 0.f) << label;
+            EXPECT_TRUE(loaded.empty()) << label;
+
+            EXPECT_TRUE(App::Level()->LoadScene("B", 0, mode)) << label;
+            RunChange();
+            EXPECT_EQ(r.world().activeScene(), "B") << label;
+            EXPECT_FALSE(App::Level()->busy()) << label;
+            rt.reset();
+        }
+    }
+}
+
+// A scene that is there but does not read: the change goes on, fails with an error and
+// leaves the loader free for the next one.
+TEST_F(LevelTest, UnreadableSceneFailsLateAndFreesTheLoader) {
+    WriteScene("Broken", "{\"objects\": [");
+    for (LoadMode mode : kAllModes) {
+        std::string label = EnumNames(mode)[static_cast<int>(mode)];
+        logLines.clear();
+        Runtime& r = StartLevel();
+        r.LoadScene("A");
+        EXPECT_TRUE(App::Level()->LoadScene("Broken", 0, mode)) << label;
+        RunChange();
+        EXPECT_FALSE(App::Level()->busy()) << label;
+        EXPECT_TRUE(Logged("error The scene \"Broken\" did not load")) << label;
+        EXPECT_NE(r.world().activeScene(), "Broken") << label;
+        EXPECT_TRUE(App::Level()->LoadScene("B", 0, mode)) << label;
+        RunChange();
+        EXPECT_EQ(r.world().activeScene(), "B") << label;
+        rt.reset();
+    }
 }
 
 }  // namespace
