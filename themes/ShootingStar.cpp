@@ -14,12 +14,13 @@
 #include "play/CapsuleBall.h"
 #include "play/GameManage.h"
 
-TOYCLAW_REGISTER(ShootingStar);
-
 namespace {
 const std::vector<std::string> kFly{"fly_star1", "fly_star2"};
 float ThemeVolume() { return GameManage::PlayEnabled() ? 1.f : 0.3f; }
 }  // namespace
+
+// After the names above: registering describes the type, which lists them.
+TOYCLAW_REGISTER(ShootingStar);
 
 void ShootingStar::Describe(Description<ShootingStar>& d) {
     d.Field("delay", &ShootingStar::delay);

@@ -11,8 +11,6 @@
 #include "play/ClawHook.h"
 #include "play/GameManage.h"
 
-TOYCLAW_REGISTER(SpaceClaw);
-
 namespace {
 const std::vector<std::string> kTired{"wawa_tired1", "wawa_tired2", "wawa_tired3"};
 const std::vector<std::string> kLaugh{"wawa_laugh1", "wawa_laugh2", "wawa_laugh3"};
@@ -23,6 +21,9 @@ void PlayOnce(SkeletonAnimation* anim, const char* name) {
     if (anim) anim->SetAnimation(0, name, false);
 }
 }  // namespace
+
+// After the names above: registering describes the type, which lists them.
+TOYCLAW_REGISTER(SpaceClaw);
 
 void SpaceClaw::Describe(Description<SpaceClaw>& d) {
     d.Base<ThemedClaw>();
