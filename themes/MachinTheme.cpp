@@ -19,7 +19,8 @@ namespace {
 constexpr Color kGrey{0.7f, 0.7f, 0.7f, 1};
 constexpr float kSelectTime = 0.1f;
 constexpr float kFlyTime = 0.5f;  // the price and the coin rise off a bought entry
-constexpr int kFlyOrder = 50;
+// The flying coin and price are lifted this far over the drawing order of the entry they leave.
+constexpr int kFlyLift = 50;
 
 void SetActive(GameObject* object, bool value) {
     if (object) object->SetActive(value);
@@ -107,13 +108,13 @@ void MachinTheme::Purchase() {
     SetActive(m_Right.get(), true);
     if (GameObject* coin = m_Coin.get()) {
         if (auto* sprite = coin->GetComponent<SpriteRenderer>()) {
-            sprite->sortingOrder = kFlyOrder;
+            sprite->sortingOrder += kFlyLift;
             Tween::FadeTo(*sprite, 0, kFlyTime).SetEase(Ease::InCubic);
         }
         FlyOff(coin);
     }
     if (TextMesh* price = pricingText.get()) {
-        price->sortingOrder = kFlyOrder;
+        price->sortingOrder += kFlyLift;
         price->SetText("-" + price->text);
         Tween::ColorTo(*price, Color{1, 1, 1, 0}, kFlyTime).SetEase(Ease::InCubic);
         FlyOff(&price->gameObject());
