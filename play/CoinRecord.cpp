@@ -20,10 +20,12 @@ void CoinRecord::Describe(Description<CoinRecord>& d) {
     d.Field("coinUI", &CoinRecord::coinUI);
     d.Field("coinSprites", &CoinRecord::coinSprites).Names(AssetKind::Sprite);
     d.Field("targetCoins", &CoinRecord::targetCoins);
+    d.Field("sortingGroupOrder", &CoinRecord::sortingGroupOrder);
     d.Operation("ShowCoins", &CoinRecord::ShowCoins);
     d.Operation("AddCoins", &CoinRecord::AddCoins);
     d.Operation("SpendCoins", &CoinRecord::SpendCoins);
     d.Operation("FlashCoins", &CoinRecord::FlashCoins);
+    d.Operation("SetSortingGroupOrder", &CoinRecord::SetSortingGroupOrder);
 }
 
 void CoinRecord::Start() {
@@ -53,6 +55,12 @@ void CoinRecord::SpendCoins(int amount) { StartSequence(CountDown(amount)); }
 void CoinRecord::FlashCoins() {
     StopSequence("FlashCoins");
     StartSequence("FlashCoins", Flash());
+}
+
+void CoinRecord::SetSortingGroupOrder(int order) {
+    int shift = order - sortingGroupOrder;
+    sortingGroupOrder = order;
+    for (Renderer* r : gameObject().GetComponentsInChildren<Renderer>(true)) r->sortingOrder += shift;
 }
 
 Sequence CoinRecord::CountUp(int amount) {

@@ -20,6 +20,9 @@ public:
     Ref<SpriteRenderer> coinUI;
     std::vector<std::string> coinSprites;  // one icon per machine theme
     int targetCoins = 0;
+    // The drawing order of the display as a whole: its renderers keep their order among
+    // themselves and are moved together (the theme shop lifts the display over its panel).
+    int sortingGroupOrder = 180;
 
     static constexpr float kCountDelay = 0.7f, kCountInterval = 0.05f, kFlashInterval = 0.1f;
 
@@ -32,6 +35,7 @@ public:
     void SpendCoins(int amount);
     // Blinks the number red twice: not enough coins.
     void FlashCoins();
+    void SetSortingGroupOrder(int order);
 
     void Start() override;
 
