@@ -67,40 +67,54 @@ void GestureModule::OnInput() {
     // Fingers lifted last frame are gone; the others keep their order of touching.
     fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const GestureFinger& f) { return !f.down; }),
                    fingers_.end());
-    pressed_.clear();
-    released_.clear();
+    events_.clear();
     for (auto& f : fingers_) {
         f.began = false;
         f.previousPosition = f.position;
     }
-    for (const Touch& t : input.touches()) {
-        auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const GestureFinger& f) { return f.id == t.fingerId; });
-        if (it == fingers_.end()) {
+    auto held = [this](int id) {
+        return std::find_if(fingers_.begin(), fingers_.end(), [&](const GestureFinger& f) { return f.id == id && f.down; });
+    };
+    auto lift = [this](GestureFinger& f) {
+        f.down = false;
+        Number();
+        // The recognisers see the fingers as they were at this moment.
+        events_.push_back({false, f, fingers_});
+    };
+    // In the order they happened: a finger may come up and go down again within one frame.
+    for (const FingerEvent& e : input.fingerEvents()) {
+        auto it = held(e.fingerId);
+        if (e.phase == TouchPhase::Began) {
+            if (it != fingers_.end()) continue;
             GestureFinger f;
-            f.id = t.fingerId;
-            f.position = f.previousPosition = f.startPosition = t.position;
+            f.id = e.fingerId;
+            f.position = f.previousPosition = f.startPosition = e.position;
             f.startTime = now;
             f.began = true;
             fingers_.push_back(f);
-            it = fingers_.end() - 1;
+            Number();
+            events_.push_back({true, fingers_.back(), {}});
+            continue;
         }
-        it->position = t.position;
-        // A touch that began and ended within one frame is both pressed and released.
-        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) it->down = false;
+        if (it == fingers_.end()) continue;
+        it->position = e.position;
+        if (e.phase == TouchPhase::Ended) lift(*it);
     }
     // A finger Input no longer reports (focus lost) is lifted where it was.
     for (auto& f : fingers_) {
         bool reported = std::any_of(input.touches().begin(), input.touches().end(),
                                     [&](const Touch& t) { return t.fingerId == f.id; });
-        if (!reported) f.down = false;
+        if (!reported && f.down) lift(f);
     }
-    for (size_t i = 0; i < fingers_.size(); ++i) {
-        GestureFinger& f = fingers_[i];
-        f.index = static_cast<int>(i);
-        if (f.began) pressed_.push_back(f);
-        if (!f.down) released_.push_back(f);
-    }
+    Number();
     if (!fingers_.empty()) lastPrimary_ = fingers_.front().position;
+}
+
+void GestureModule::Number() {
+    // Among the fingers held; a lifted one keeps the index it had.
+    int next = 0;
+    for (auto& f : fingers_)
+        if (f.down) f.index = next++;
 }
 
 void GestureModule::Dispatch() {
@@ -109,24 +123,38 @@ void GestureModule::Dispatch() {
     dispatchedFrame_ = frame;
 
     // Copies: handlers may add or remove listeners, inputs and recognisers.
-    auto raise = [this](const std::vector<GestureFinger>& list, const std::vector<std::pair<int, FingerHandler>>& handlers,
+    auto raise = [this](const GestureFinger& f, const std::vector<std::pair<int, FingerHandler>>& handlers,
                         Event GestureInput::*event) {
-        for (const GestureFinger& f : list) {
-            auto hs = handlers;
-            for (auto& [id, h] : hs) h(f);
-            auto ins = inputs_;
-            for (auto& r : ins)
-                if (GestureInput* g = r.get(); g && g->isActiveAndEnabled()) {
-                    g->lastFinger = f;
-                    (g->*event).Invoke();
-                }
-        }
+        auto hs = handlers;
+        for (auto& [id, h] : hs) h(f);
+        auto ins = inputs_;
+        for (auto& r : ins)
+            if (GestureInput* g = r.get(); g && g->isActiveAndEnabled()) {
+                g->lastFinger = f;
+                (g->*event).Invoke();
+            }
     };
-    raise(pressed_, downHandlers_, &GestureInput::onFingerDown);
-    auto recs = recognizers_;
-    for (auto& r : recs)
-        if (DragRecognizer* d = r.get(); d && d->isActiveAndEnabled()) d->Recognize(fingers_);
-    raise(released_, upHandlers_, &GestureInput::onFingerUp);
+    auto recognize = [this](const std::vector<GestureFinger>& fingers) {
+        auto recs = recognizers_;
+        for (auto& r : recs)
+            if (DragRecognizer* d = r.get(); d && d->isActiveAndEnabled()) d->Recognize(fingers);
+    };
+    // Downs, then the recognisers, then ups; a lift the recognisers see as it happened, so a
+    // drag ends before the same finger touches again.
+    auto events = std::move(events_);
+    events_.clear();
+    bool recognizedSince = false;
+    for (const Raised& e : events) {
+        if (e.down) {
+            raise(e.finger, downHandlers_, &GestureInput::onFingerDown);
+            recognizedSince = false;
+            continue;
+        }
+        recognize(e.fingers);
+        recognizedSince = true;
+        raise(e.finger, upHandlers_, &GestureInput::onFingerUp);
+    }
+    if (!recognizedSince) recognize(fingers_);
 }
 
 void GestureModule::Suspend() {

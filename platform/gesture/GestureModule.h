@@ -59,7 +59,13 @@ public:
 private:
     Runtime& runtime_;
     std::vector<GestureFinger> fingers_;
-    std::vector<GestureFinger> pressed_, released_;  // this frame's, for the events
+    struct Raised {
+        bool down;
+        GestureFinger finger;
+        std::vector<GestureFinger> fingers;  // for a lift: every finger at that moment
+    };
+    void Number();
+    std::vector<Raised> events_;  // this frame's downs and ups in order, for Dispatch
     Vec2 lastPrimary_;
     std::vector<Ref<GestureInput>> inputs_;
     std::vector<Ref<DragRecognizer>> recognizers_;

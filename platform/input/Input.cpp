@@ -17,6 +17,14 @@ void Input::BeginFrame() {
     }
     down_.clear();
     up_.clear();
+    events_.clear();
+    auto record = [this](int finger, TouchPhase phase, Vec2 position) {
+        if (phase == TouchPhase::Moved) {
+            auto last = std::find_if(events_.rbegin(), events_.rend(), [&](const FingerEvent& e) { return e.fingerId == finger; });
+            if (last != events_.rend() && last->phase == TouchPhase::Moved) events_.erase(std::next(last).base());
+        }
+        events_.push_back({finger, phase, position});
+    };
     primaryDown_ = primaryUp_ = false;
 
     for (auto& e : queue_) {
@@ -25,9 +33,15 @@ void Input::BeginFrame() {
             case EventKind::Down:
                 if (it == fingers_.end()) {
                     fingers_.push_back({e.finger, e.position, e.position, true, false, false});
+                    record(e.finger, TouchPhase::Began, e.position);
+                } else if (it->ended) {
+                    // Lifted and put down again within the frame: a new press.
+                    *it = {e.finger, e.position, e.position, true, false, false};
+                    record(e.finger, TouchPhase::Began, e.position);
                 } else {
+                    it->moved = it->moved || !(it->position == e.position);
                     it->position = e.position;
-                    it->ended = false;
+                    record(e.finger, TouchPhase::Moved, e.position);
                 }
                 if (primaryFinger_ < 0) {
                     primaryFinger_ = e.finger;
@@ -39,14 +53,16 @@ void Input::BeginFrame() {
                 if (it != fingers_.end() && !it->ended) {
                     it->moved = it->moved || !(it->position == e.position);
                     it->position = e.position;
+                    record(e.finger, TouchPhase::Moved, e.position);
                 }
                 if (e.finger == primaryFinger_ || (primaryFinger_ < 0 && e.finger == kMouseFinger))
                     primaryPosition_ = e.position;
                 break;
             case EventKind::Up:
-                if (it != fingers_.end()) {
+                if (it != fingers_.end() && !it->ended) {
                     it->position = e.position;
                     it->ended = true;
+                    record(e.finger, TouchPhase::Ended, e.position);
                 }
                 if (e.finger == primaryFinger_) {
                     primaryFinger_ = -1;

@@ -17,6 +17,13 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// One finger going down, moving or coming up, as it happened within the frame.
+struct FingerEvent {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;  // Began, Moved or Ended
+    Vec2 position;
+};
+
 class Input {
 public:
     // The mouse is finger 0; touch screens use 1 and up.
@@ -35,7 +42,13 @@ public:
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const { return touches_[static_cast<size_t>(index)]; }
+    // Each finger's state at the end of the frame: a finger that came up and went down again
+    // within the frame shows only its new press (fingerEvents() has both).
     const std::vector<Touch>& touches() const { return touches_; }
+    // This frame's finger downs, moves and ups in the order they happened, so a release and a
+    // press elsewhere within one frame both count. Moves of a finger between its downs and ups
+    // are merged into one, at the place of the last. Hovering mouse moves are left out.
+    const std::vector<FingerEvent>& fingerEvents() const { return events_; }
     // The first finger acts as the mouse, as on a phone.
     bool GetMouseButton(int button) const { return button == 0 && primaryHeld_; }
     bool GetMouseButtonDown(int button) const { return button == 0 && primaryDown_; }
@@ -65,6 +78,7 @@ private:
     std::vector<QueuedEvent> queue_;
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
+    std::vector<FingerEvent> events_;
     std::set<std::string> held_, down_, up_;
     bool primaryHeld_ = false, primaryDown_ = false, primaryUp_ = false;
     int primaryFinger_ = -1;

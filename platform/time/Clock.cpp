@@ -14,6 +14,8 @@ int Clock::BeginFrame(double realDt) {
     if (realDt < 0) realDt = 0;
     ++frameCount_;
     unscaledDeltaTime_ = static_cast<float>(realDt);
+    previousTime_ = time_;
+    previousRealTime_ = realTime_;
     realTime_ = Snap(realTime_ + realDt);
     // A long stall (a breakpoint, a suspended app) is not replayed as a burst of catching up.
     double dt = std::min(realDt, 1.0 / 3.0) * timeScale_;

@@ -38,7 +38,7 @@ void Invoker::Run() {
     std::vector<uint64_t> due;
     std::vector<std::pair<double, uint64_t>> order;
     for (auto& e : entries_)
-        if (!e.cancelled && e.frame < frame && e.due <= now + 1e-9) order.emplace_back(e.due, e.id);
+        if (!e.cancelled && e.frame < frame && Clock::Reached(now, e.due)) order.emplace_back(e.due, e.id);
     std::sort(order.begin(), order.end());
     for (auto& [when, id] : order) {
         auto it = std::find_if(entries_.begin(), entries_.end(), [id = id](const Entry& e) { return e.id == id; });
@@ -49,7 +49,7 @@ void Invoker::Run() {
         if (it->repeating) {
             it->due += it->rate > 0 ? it->rate : 0;
             it->frame = frame;
-            if (it->due <= now) it->due = it->rate > 0 ? it->due : now;
+            if (Clock::Reached(now, it->due)) it->due = it->rate > 0 ? it->due : now;
         } else {
             it->cancelled = true;
         }

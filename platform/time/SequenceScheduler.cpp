@@ -144,6 +144,7 @@ void SequenceScheduler::Reap() {
 }
 
 void SequenceScheduler::ResumeFrame() {
+    if (prelude_) prelude_();
     uint64_t frame = clock_.frameCount();
     size_t n = tasks_.size();
     for (size_t i = 0; i < n && i < tasks_.size(); ++i) {
@@ -151,8 +152,8 @@ void SequenceScheduler::ResumeFrame() {
         if (!Alive(t) || t.running) continue;
         bool due = false;
         switch (t.wait) {
-            case WaitKind::ScaledTime: due = frame > t.stamp && clock_.time() + 1e-9 >= t.until; break;
-            case WaitKind::RealTime: due = frame > t.stamp && clock_.realTime() + 1e-9 >= t.until; break;
+            case WaitKind::ScaledTime: due = frame > t.stamp && Clock::Reached(clock_.time(), t.until); break;
+            case WaitKind::RealTime: due = frame > t.stamp && Clock::Reached(clock_.realTime(), t.until); break;
             case WaitKind::NextFrame: due = frame > t.stamp; break;
             case WaitKind::Until: due = frame > t.stamp && (!t.predicate || t.predicate()); break;
             default: break;

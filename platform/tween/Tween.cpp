@@ -218,12 +218,13 @@ public:
 private:
     Vec3 Read() const { return local_ ? target_->localPosition() : target_->position(); }
     bool Startup() override {
-        // The path runs from where the object stands when it starts.
+        // The path runs through its points only. An object standing elsewhere flies from where
+        // it is to the first; one already on it would make the curve start by backing up.
         Vec3 from = Read();
         std::vector<Vec3> pts;
         pts.reserve(points_.size() + 1);
-        pts.push_back(from);
         for (Vec3 p : points_) pts.push_back(relative ? from + p : p);
+        if (pts.empty() || Vec3::Distance(from, pts.front()) > 1e-4f) pts.insert(pts.begin(), from);
         curve_ = PathCurve(std::move(pts), type_, resolution_);
         points_.clear();
         return true;

@@ -34,6 +34,7 @@ public:
     std::function<void()> onComplete;
     // The frame and physics step it was made in: it first moves in a later one.
     uint64_t frameStamp = 0, stepStamp = 0;
+    uint64_t steppedFrame = 0;  // the last frame it moved in
 
     bool started() const { return started_; }
     int completedLoops() const { return completedLoops_; }

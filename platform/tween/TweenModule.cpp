@@ -4,11 +4,11 @@
 
 #include "platform/tween/WidgetTweener.h"
 
-TweenModule::TweenModule(Runtime& runtime)
-    : runtime_(runtime), pool_(std::make_shared<TweenPool>()), lastTime_(runtime.clock().time()),
-      lastRealTime_(runtime.clock().realTime()) {}
+TweenModule::TweenModule(Runtime& runtime) : runtime_(runtime), pool_(std::make_shared<TweenPool>()) {
+    runtime.sequences().SetFramePrelude([this] { StepFrame(); });
+}
 
-TweenModule::~TweenModule() = default;
+TweenModule::~TweenModule() { runtime_.sequences().SetFramePrelude(nullptr); }
 
 std::pair<uint32_t, uint32_t> TweenModule::Add(std::unique_ptr<TweenCore> core) {
     core->frameStamp = runtime_.clock().frameCount();
@@ -71,13 +71,17 @@ void TweenModule::OnBeforePhysicsStep() {
     RunPass(true, step, step);
 }
 
-void TweenModule::OnFrameTweens() {
+void TweenModule::OnFrameTweens() { StepFrame(); }
+
+void TweenModule::StepFrame() {
     const Clock& clock = runtime_.clock();
-    double scaled = clock.time() - lastTime_, real = clock.realTime() - lastRealTime_;
-    lastTime_ = clock.time();
-    lastRealTime_ = clock.realTime();
+    // From the clock, not from this module's last pass: made during a frame, the module still
+    // moves that frame's tweens by the whole frame.
+    double scaled = clock.time() - clock.previousTime(), real = clock.realTime() - clock.previousRealTime();
     RunPass(false, scaled, real);
 
+    // Each moves once a frame: before the frame's sequences resume, or here when it started
+    // since (in a sequence or a delayed call).
     uint64_t frame = clock.frameCount();
     size_t n = tweeners_.size();
     for (size_t i = 0; i < n && i < tweeners_.size(); ++i) {
@@ -100,7 +104,8 @@ void TweenModule::RunPass(bool fixedPass, double scaledDelta, double realDelta) 
         if (!c || c->dead()) continue;
         bool fixed = c->update == TweenUpdate::Fixed;
         if (fixed != fixedPass) continue;
-        if (fixed ? c->stepStamp >= step : c->frameStamp >= frame) continue;
+        if (fixed ? c->stepStamp >= step : c->frameStamp >= frame || c->steppedFrame == frame) continue;
+        if (!fixed) c->steppedFrame = frame;
         c->Advance(c->update == TweenUpdate::Unscaled ? realDelta : scaledDelta);
     }
     running_ = false;

@@ -44,12 +44,13 @@ public:
     void OnFrameTweens() override;
 
 private:
+    // One frame's step of everything not moved yet this frame.
+    void StepFrame();
     void RunPass(bool fixedPass, double scaledDelta, double realDelta);
     void Sweep();
 
     Runtime& runtime_;
     std::shared_ptr<TweenPool> pool_;
     std::vector<Ref<WidgetTweener>> tweeners_;
-    double lastTime_ = 0, lastRealTime_ = 0;
     bool running_ = false;
 };

@@ -45,22 +45,17 @@ void WidgetTweener::Restart(float newDuration) {
     direction_ = 1;
     style = TweenStyle::Once;
     started_ = false;
-    restartFrame_ = runtime().clock().frameCount();
     SetEnabled(true);  // already enabled and active means already registered
 }
 
 void WidgetTweener::Play(bool forward) {
     direction_ = forward ? 1 : -1;
-    if (!enabled()) {
-        restartFrame_ = runtime().clock().frameCount();
-        SetEnabled(true);
-    }
+    if (!enabled()) SetEnabled(true);
 }
 
 void WidgetTweener::ResetToBeginning() {
     started_ = false;
     factor_ = direction_ < 0 ? 1 : 0;
-    restartFrame_ = runtime().clock().frameCount();
     Sample(factor_, false);
 }
 
@@ -76,7 +71,10 @@ void WidgetTweener::OnDisable() {
 }
 
 void WidgetTweener::Tick(uint64_t frame, double scaledDelta, double realDelta) {
-    if (frame <= restartFrame_) return;  // (re)started this frame: it moves from the next one
+    // Started before the tweens' turn in a frame, it moves in that frame, as a wait started
+    // with it counts that frame; restarted after its step (or by its own end), it waits for the next.
+    if (frame == steppedFrame_) return;
+    steppedFrame_ = frame;
     double delta = ignoreTimeScale ? realDelta : scaledDelta;
     if (!started_) {
         started_ = true;

@@ -58,5 +58,5 @@ private:
     int direction_ = 1;
     bool started_ = false;  // the start delay begins with the first step after a (re)start
     double delayLeft_ = 0;
-    uint64_t restartFrame_ = 0;
+    uint64_t steppedFrame_ = 0;  // the last frame it moved in
 };

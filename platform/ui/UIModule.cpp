@@ -117,101 +117,86 @@ GameObject* UIModule::PressedBy(int fingerId) const {
     return nullptr;
 }
 
-void UIModule::SendPress(GameObject& target, bool down) {
+void UIModule::Send(GameObject& target, Signal signal, Vec2 delta) {
+    // Refs first: a handler may destroy the object, its buttons or its listeners.
     std::vector<Ref<UIButton>> buttons;
     for (auto* b : target.GetComponents<UIButton>()) buttons.emplace_back(b);
     std::vector<Ref<UIEventListener>> listeners;
     for (auto* l : target.GetComponents<UIEventListener>()) listeners.emplace_back(l);
     Ref<GameObject> keep(&target);
-    for (auto& b : buttons)
-        if (b && b->isActiveAndEnabled()) b->HandlePress(down);
-    for (auto& l : listeners)
-        if (l && l->isActiveAndEnabled() && l->onPress && keep) {
-            auto f = l->onPress;
-            f(*keep, down);
+    for (auto& b : buttons) {
+        if (!b || !b->isActiveAndEnabled()) continue;
+        switch (signal) {
+            case Signal::Press: b->HandlePress(true); break;
+            case Signal::Release: b->HandlePress(false); break;
+            case Signal::Click: b->HandleClick(); break;
+            case Signal::Drag: b->HandleDrag(delta); break;
         }
+    }
+    for (auto& l : listeners) {
+        if (!l || !l->isActiveAndEnabled() || !keep) continue;
+        // Copies: a handler may replace its own.
+        switch (signal) {
+            case Signal::Press:
+            case Signal::Release:
+                if (auto f = l->onPress) f(*keep, signal == Signal::Press);
+                break;
+            case Signal::Click:
+                if (auto f = l->onClick) f(*keep);
+                break;
+            case Signal::Drag:
+                if (auto f = l->onDrag) f(*keep, delta);
+                break;
+        }
+    }
 }
 
-void UIModule::SendClick(GameObject& target) {
-    std::vector<Ref<UIButton>> buttons;
-    for (auto* b : target.GetComponents<UIButton>()) buttons.emplace_back(b);
-    std::vector<Ref<UIEventListener>> listeners;
-    for (auto* l : target.GetComponents<UIEventListener>()) listeners.emplace_back(l);
-    Ref<GameObject> keep(&target);
-    for (auto& b : buttons)
-        if (b && b->isActiveAndEnabled()) b->HandleClick();
-    for (auto& l : listeners)
-        if (l && l->isActiveAndEnabled() && l->onClick && keep) {
-            auto f = l->onClick;
-            f(*keep);
-        }
-}
-
-void UIModule::SendDrag(GameObject& target, Vec2 delta) {
-    std::vector<Ref<UIButton>> buttons;
-    for (auto* b : target.GetComponents<UIButton>()) buttons.emplace_back(b);
-    std::vector<Ref<UIEventListener>> listeners;
-    for (auto* l : target.GetComponents<UIEventListener>()) listeners.emplace_back(l);
-    Ref<GameObject> keep(&target);
-    for (auto& b : buttons)
-        if (b && b->isActiveAndEnabled()) b->HandleDrag(delta);
-    for (auto& l : listeners)
-        if (l && l->isActiveAndEnabled() && l->onDrag && keep) {
-            auto f = l->onDrag;
-            f(*keep, delta);
-        }
+void UIModule::Send(const UITouch& touch, GameObject& target, Signal signal) {
+    UITouch local = touch;  // the list may change under the handlers
+    current_ = &local;
+    Send(target, signal, local.delta);
+    current_ = nullptr;
 }
 
 void UIModule::OnInput() {
     if (rt_.system().screenWidth() != screenW_ || rt_.system().screenHeight() != screenH_) ApplyLayout();
-    const auto& input = rt_.input().touches();
+    const Input& input = rt_.input();
     // Fingers the input no longer knows (released while nobody looked) end without a click.
     for (size_t i = 0; i < touches_.size();) {
-        bool known = std::any_of(input.begin(), input.end(), [&](const Touch& t) { return t.fingerId == touches_[i].fingerId; });
+        bool known = std::any_of(input.touches().begin(), input.touches().end(),
+                                 [&](const Touch& t) { return t.fingerId == touches_[i].fingerId; });
         if (known) { ++i; continue; }
         UITouch gone = touches_[i];
         touches_.erase(touches_.begin() + static_cast<long>(i));
-        if (GameObject* g = gone.pressed.get()) {
-            current_ = &gone;
-            SendPress(*g, false);
-            current_ = nullptr;
-        }
+        if (GameObject* g = gone.pressed.get()) Send(gone, *g, Signal::Release);
     }
-    for (const Touch& t : input) {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const UITouch& u) { return u.fingerId == t.fingerId; });
-        bool ending = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        if (it == touches_.end()) {
-            if (!ending && t.phase != TouchPhase::Began) continue;  // held since before the interface existed
-            // Down (and maybe up again within the same frame).
+    // Every down, move and up in the order it happened: a finger may come up and go down
+    // again elsewhere within one frame.
+    for (const FingerEvent& e : input.fingerEvents()) {
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const UITouch& u) { return u.fingerId == e.fingerId; });
+        if (e.phase == TouchPhase::Began) {
+            if (it != touches_.end()) continue;
             UITouch u;
-            u.fingerId = t.fingerId;
-            u.position = u.pressPosition = t.position;
-            GameObject* hit = HitTest(t.position);
+            u.fingerId = e.fingerId;
+            u.position = u.pressPosition = e.position;
+            GameObject* hit = HitTest(e.position);
             u.pressed = Ref<GameObject>(hit);
             touches_.push_back(u);
-            UITouch local = u;
-            current_ = &local;
-            if (hit) SendPress(*hit, true);
-            current_ = nullptr;
-            if (!ending) continue;
-            it = std::find_if(touches_.begin(), touches_.end(), [&](const UITouch& x) { return x.fingerId == t.fingerId; });
-            if (it == touches_.end()) continue;
+            if (hit) Send(u, *hit, Signal::Press);
+            continue;
         }
-        it->delta = t.position - it->position;
-        it->position = t.position;
-        UITouch local = *it;
-        if (ending) touches_.erase(it);
-        GameObject* pressed = local.pressed.get();
-        current_ = &local;
-        if (ending) {
-            if (pressed) {
-                SendPress(*pressed, false);
-                if (t.phase == TouchPhase::Ended && local.pressed && HitTest(t.position) == local.pressed.get())
-                    SendClick(*local.pressed);
-            }
-        } else if (pressed && !(local.delta == Vec2{})) {
-            SendDrag(*pressed, local.delta);
+        if (it == touches_.end()) continue;  // held since before the interface existed
+        it->delta = e.position - it->position;
+        it->position = e.position;
+        UITouch u = *it;
+        GameObject* pressed = u.pressed.get();
+        if (e.phase == TouchPhase::Moved) {
+            if (pressed && !(u.delta == Vec2{})) Send(u, *pressed, Signal::Drag);
+            continue;
         }
-        current_ = nullptr;
+        touches_.erase(it);
+        if (!pressed) continue;
+        Send(u, *pressed, Signal::Release);
+        if (u.pressed && HitTest(e.position) == u.pressed.get()) Send(u, *u.pressed, Signal::Click);
     }
 }

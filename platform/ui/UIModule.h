@@ -56,9 +56,11 @@ private:
         Component* component;
     };
     void Collect(std::vector<Candidate>* candidates);
-    void SendPress(GameObject& target, bool down);
-    void SendClick(GameObject& target);
-    void SendDrag(GameObject& target, Vec2 delta);
+    enum class Signal { Press, Release, Click, Drag };
+    // To the object's buttons, then its listeners.
+    void Send(GameObject& target, Signal signal, Vec2 delta);
+    // The same, with the touch readable through currentTouch() meanwhile.
+    void Send(const UITouch& touch, GameObject& target, Signal signal);
 
     Runtime& rt_;
     std::vector<UITouch> touches_;

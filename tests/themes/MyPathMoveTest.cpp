@@ -74,6 +74,33 @@ TEST_F(MyPathMoveTest, WithoutOnFirstPointTheFirstLegStartsWhereTheTargetStands)
     EXPECT_EQ(X(), 4);
 }
 
+TEST_F(MyPathMoveTest, CurvedLegsSetOffTowardsTheirWaypointsAndPassThroughEachOne) {
+    // A zigzag like the saucer's: legs 0-2 and 2-4 on a Catmull-Rom curve.
+    const std::vector<Vec3> points{{0, 0, 0}, {2, 1, 0}, {4, 0, 0}, {6, -1, 0}, {8, 0, 0}};
+    Build(static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) mover->paths[i]->SetLocalPosition(points[i]);
+    mover->pathType = PathType::CatmullRom;
+    mover->duration = 1;
+    mover->MoveBySegments(carrier);
+    std::vector<float> nearest(points.size(), 1e9f);
+    for (int leg = 0; leg < 2; ++leg) {
+        Vec3 from = points[static_cast<size_t>(leg * 2)];
+        Vec3 toward = (points[static_cast<size_t>(leg * 2 + 1)] - from).Normalized();
+        float ahead = 0;
+        for (int i = 0; i < 240; ++i) {
+            rt.Frame(1.0 / 240);
+            Vec3 p = carrier->localPosition();
+            for (size_t k = 0; k < points.size(); ++k) nearest[k] = std::min(nearest[k], Vec3::Distance(p, points[k]));
+            if (i >= 72) continue;  // the first 0.3 s of the leg
+            float along = Vec3::Dot(p - from, toward);
+            EXPECT_GE(along, ahead - 1e-5f) << "leg " << leg << " frame " << i << " backs up";
+            ahead = std::max(ahead, along);
+        }
+        EXPECT_GT(ahead, 0.5f) << "leg " << leg;
+    }
+    for (size_t k = 0; k < points.size(); ++k) EXPECT_LT(nearest[k], 0.02f) << "waypoint " << k;
+}
+
 TEST_F(MyPathMoveTest, WholePathAsOneTweenWithItsLoops) {
     Build(4);
     mover->duration = 1;

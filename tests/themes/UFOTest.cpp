@@ -162,7 +162,8 @@ TEST_F(UFOTest, SixBallsOneEveryHalfSecondAfterTheLeadInOfTheKindsTheKeysSay) {
         EXPECT_NEAR(d.position.x, d.clonePoint.x, 1e-4f);
         EXPECT_NEAR(d.position.y, d.clonePoint.y, 1e-4f);
         EXPECT_NEAR(d.clonePoint.y, 6.5f, 1e-4f) << "dropped from the hover point";
-        EXPECT_FLOAT_EQ(d.scale.x, 0.5f);
+        // Dropped at half size, it grows over 0.6 s from the frame it appears in.
+        EXPECT_NEAR(d.scale.x, 0.5 + 0.5 * kFrame / 0.6, 1e-5);
     }
     ExpectBatch(0);
     EXPECT_EQ(ufo->deliveredCount, 6);

@@ -69,14 +69,15 @@ TEST_F(GestureTest, FingerDownAndUpForAnyFingerWithPositions) {
     EXPECT_EQ(gestures.FingerPosition(0), Vec2(12, 25));
     EXPECT_EQ(gestures.FingerPosition(1), Vec2(200, 50));
 
-    // The first finger leaves: the second becomes finger 0 from the next frame on.
+    // The first finger leaves: the second is finger 0 from then on.
     in().QueueFingerUp(0, {14, 26});
     Frame();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[2].what, "up");
     EXPECT_EQ(events[2].id, 0);
     EXPECT_EQ(events[2].position, Vec2(14, 26));
-    EXPECT_FALSE(gestures.IsFingerDown(0) && gestures.FindFinger(0)->id == 0);
+    ASSERT_NE(gestures.FindFinger(0), nullptr);
+    EXPECT_EQ(gestures.FindFinger(0)->id, 3);
     Frame();
     ASSERT_NE(gestures.FindFinger(0), nullptr);
     EXPECT_EQ(gestures.FindFinger(0)->id, 3);
@@ -101,6 +102,26 @@ TEST_F(GestureTest, TapWithinOneFrameIsBothDownAndUp) {
     EXPECT_EQ(events[1].what, "up");
     Frame();
     EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(GestureTest, AFingerLiftedAndPutDownElsewhereWithinOneFrameIsUpThenDown) {
+    in().QueueFingerDown(0, {100, 100});
+    Frame();
+    in().QueueFingerUp(0, {100, 100});
+    in().QueueFingerDown(0, {900, 80});
+    Frame();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].what, "up");
+    EXPECT_EQ(events[1].position, Vec2(100, 100));
+    EXPECT_EQ(events[2].what, "down");
+    EXPECT_EQ(events[2].position, Vec2(900, 80));
+    ASSERT_TRUE(gestures.IsFingerDown(0));
+    EXPECT_EQ(gestures.FindFinger(0)->startPosition, Vec2(900, 80));
+    in().QueueFingerUp(0, {900, 80});
+    Frame();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[3].what, "up");
+    EXPECT_FALSE(gestures.IsFingerDown(0));
 }
 
 TEST_F(GestureTest, DisabledInputSuspendsEvents) {
@@ -191,6 +212,27 @@ TEST_F(DragTest, ATapIsNoDragAndASecondFingerIsIgnored) {
     Frame();
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_TRUE(drag->dragging());
+}
+
+TEST_F(DragTest, ADragEndsWhereItsFingerLiftsEvenIfItTouchesAgainInTheSameFrame) {
+    in().QueueFingerDown(0, {100, 100});
+    Frame();
+    in().QueueFingerMove(0, {150, 100});
+    Frame();
+    ASSERT_EQ(reports.size(), 1u);
+    in().QueueFingerMove(0, {160, 100});
+    in().QueueFingerUp(0, {160, 100});
+    in().QueueFingerDown(0, {600, 400});
+    Frame();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].state, DragState::Ended);
+    EXPECT_EQ(reports[1].delta, Vec2(10, 0));
+    // The new touch may start a drag of its own, from where it went down.
+    in().QueueFingerMove(0, {600, 450});
+    Frame();
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[2].state, DragState::Started);
+    EXPECT_EQ(reports[2].total, Vec2(0, 50));
 }
 
 TEST_F(DragTest, SuspendingGesturesEndsADragInProgress) {

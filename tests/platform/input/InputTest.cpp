@@ -1,6 +1,8 @@
 // Touches, the mouse finger, keys, and timed input scripts.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/Runtime.h"
 #include "platform/input/InputScript.h"
 
@@ -34,6 +36,38 @@ TEST(InputTest, FingersHaveBeganMovedEndedPhasesAndTheFirstActsAsTheMouse) {
     EXPECT_TRUE(in.backKeyDown());
     EXPECT_TRUE(in.GetKeyUp("Escape"));
     EXPECT_FALSE(in.GetKey("Escape"));
+}
+
+TEST(InputTest, FingerEventsKeepTheirOrderWithinAFrame) {
+    Input in;
+    in.QueueFingerMove(0, {1, 1});  // the mouse hovering: no finger event
+    in.QueueFingerDown(0, {10, 10});
+    in.QueueFingerMove(0, {12, 10});
+    in.QueueFingerDown(1, {50, 50});
+    in.QueueFingerMove(0, {14, 10});  // merged with the move before, at the later place
+    in.QueueFingerUp(0, {14, 10});
+    in.QueueFingerDown(0, {90, 20});  // the same finger touches again elsewhere
+    in.BeginFrame();
+    auto seen = [&] {
+        std::vector<std::tuple<int, TouchPhase, float>> out;
+        for (const FingerEvent& e : in.fingerEvents()) out.emplace_back(e.fingerId, e.phase, e.position.x);
+        return out;
+    };
+    using E = std::tuple<int, TouchPhase, float>;
+    EXPECT_EQ(seen(), (std::vector<E>{{0, TouchPhase::Began, 10}, {1, TouchPhase::Began, 50}, {0, TouchPhase::Moved, 14},
+                                      {0, TouchPhase::Ended, 14}, {0, TouchPhase::Began, 90}}));
+    // The frame's end state: finger 0 is a new press where it went down last.
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(in.GetTouch(0).position, (Vec2{90, 20}));
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    in.QueueFingerUp(0, {90, 20});
+    in.QueueFingerUp(0, {90, 20});  // a second release of a lifted finger is nothing
+    in.BeginFrame();
+    EXPECT_EQ(seen(), (std::vector<E>{{0, TouchPhase::Ended, 90}}));
+    in.BeginFrame();
+    EXPECT_TRUE(in.fingerEvents().empty());
 }
 
 TEST(InputScriptTest, EventsArriveOnTheirFrameWithTheYAxisFlipped) {

@@ -348,3 +348,27 @@ TEST_F(TweenTest, ZeroDurationCompletesOnItsFirstStep) {
     EXPECT_TRUE(endless.IsActive());
     EXPECT_EQ(tr.localPosition().x, 4);
 }
+
+namespace {
+class MoveThenLook : public Behaviour {
+public:
+    float seen = -1;
+    Sequence Run(float seconds) {
+        Tween::LocalMoveTo(transform(), {6, 0, 0}, seconds).SetEase(Ease::Linear);
+        co_await Seconds(seconds);
+        seen = transform().localPosition().x;
+    }
+};
+}  // namespace
+
+TEST_F(TweenTest, AWaitAsLongAsATweenStartedWithItSeesTheTweenAtItsEnd) {
+    for (double dt : {1.0 / 60, 1.0 / 30}) {
+        tr.SetLocalPosition({0, 0, 0});
+        auto* probe = go->AddComponent<MoveThenLook>();
+        Frames(2, dt);
+        probe->StartSequence(probe->Run(0.3f));
+        Frames(20, dt);
+        EXPECT_EQ(probe->seen, 6) << dt;
+        rt.world().DestroyImmediate(probe);
+    }
+}

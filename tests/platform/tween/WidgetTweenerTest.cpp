@@ -2,6 +2,9 @@
 // real time, reset and sampling, and the finished event.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "framework/MgrTool.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/tween/TweenAlpha.h"
 #include "platform/tween/TweenPosition.h"
@@ -137,4 +140,51 @@ TEST_F(WidgetTweenerTest, AlphaNeedsSomethingWithAColour) {
     Frames(1);
     EXPECT_FLOAT_EQ(sprite->color.a, 0.75f);
     EXPECT_FLOAT_EQ(sprite->color.g, 0.5f);
+}
+
+namespace {
+// Starts a tweener from its own object's frame update, as game code does.
+class SlideOnUpdate : public Behaviour {
+public:
+    int startFrame = -1;
+    void Update() override {
+        if (static_cast<int>(runtime().clock().frameCount()) == startFrame) Slide(gameObject(), 1, TweenStyle::Once);
+    }
+};
+}  // namespace
+
+TEST_F(WidgetTweenerTest, ATweenerStartedInAFrameMovesInThatFrame) {
+    auto* s = go->AddComponent<SlideOnUpdate>();
+    s->startFrame = 2;
+    Frames(2);
+    EXPECT_EQ(tr.localPosition().x, 2);  // a quarter of the way after its first frame
+    Frames(3);
+    EXPECT_EQ(tr.localPosition().x, 8);
+    EXPECT_FALSE(go->GetComponent<TweenPosition>()->enabled());
+}
+
+TEST_F(WidgetTweenerTest, TheButtonBounceReachesEveryStep) {
+    // Each step of the press bounce is cut off by the next one when its wait ends: it has to
+    // start moving at once to reach its scale in time.
+    auto* tool = rt.world().CreateObject("Tool")->AddComponent<MgrTool>();
+    Frames(3, 1.0 / 60);
+    tool->PressBounce(go, 0);
+    std::vector<float> scales{1};
+    for (int i = 0; i < 40; ++i) {
+        rt.Frame(1.0 / 60);
+        scales.push_back(tr.localScale().x);
+    }
+    std::vector<float> turns;  // where the scale turns round, and where it settles
+    int direction = 0;
+    for (size_t i = 1; i < scales.size(); ++i) {
+        float d = scales[i] - scales[i - 1];
+        if (std::fabs(d) < 1e-6f) continue;
+        int now = d > 0 ? 1 : -1;
+        if (direction != 0 && now != direction) turns.push_back(scales[i - 1]);
+        direction = now;
+    }
+    turns.push_back(scales.back());
+    const std::vector<float> expected{1.3f, 0.9f, 1.2f, 1.0f, 1.05f, 1.0f};
+    ASSERT_EQ(turns.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(turns[i], expected[i], 1e-4) << "step " << i;
 }

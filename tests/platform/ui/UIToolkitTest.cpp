@@ -343,6 +343,39 @@ TEST_F(UITouchTest, TwoFingersOnTwoControlsWorkAtOnce) {
     EXPECT_EQ(drop.press, 1);
 }
 
+TEST_F(UITouchTest, EveryDownAndUpWithinOneFrameIsDispatchedInOrder) {
+    GameObject* joystick = Square("Joystick", {-400, -200}, 150, 0);
+    GameObject* button = Square("Drop", {400, -200}, 150, 0);
+    std::vector<std::string> heard;
+    for (GameObject* g : {joystick, button}) {
+        auto& l = UIEventListener::Get(*g);
+        l.onPress = [&heard](GameObject& o, bool down) { heard.push_back(o.name() + (down ? " press" : " release")); };
+        l.onClick = [&heard](GameObject& o) { heard.push_back(o.name() + " click"); };
+        l.onDrag = [&heard](GameObject& o, Vec2) { heard.push_back(o.name() + " drag"); };
+    }
+
+    // One finger lets go of the joystick and touches the drop button within one frame.
+    rt.input().QueueFingerDown(0, Px({-400, -200}));
+    rt.Frame(kFrame);
+    rt.input().QueueFingerMove(0, Px({-390, -200}));
+    rt.input().QueueFingerUp(0, Px({-390, -200}));
+    rt.input().QueueFingerDown(0, Px({400, -200}));
+    rt.Frame(kFrame);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Joystick press", "Joystick drag", "Joystick release", "Joystick click",
+                                               "Drop press"}));
+    EXPECT_EQ(ui().PressedBy(0), button);
+
+    // At a low frame rate a whole click and the next press can share a frame too.
+    heard.clear();
+    rt.input().QueueFingerUp(0, Px({400, -200}));
+    rt.input().QueueFingerDown(0, Px({-400, -200}));
+    rt.input().QueueFingerUp(0, Px({-400, -200}));
+    rt.Frame(0.25);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Drop release", "Drop click", "Joystick press", "Joystick release",
+                                               "Joystick click"}));
+    EXPECT_EQ(ui().PressedBy(0), nullptr);
+}
+
 TEST_F(UITouchTest, PressedLookIsShownWhileHeldAndListenersHearTheirObject) {
     GameObject* g = Square("Play", {0, 0}, 100, 0);
     Heard h;
