@@ -144,20 +144,21 @@ TEST_F(SpaceClawTest, ACaughtThunderBallStrikesTheClawWithLightningAndSoot) {
     EXPECT_TRUE(lightning->activeSelf());
     EXPECT_FALSE(space->caughtBall);
     EXPECT_TRUE(cloudObject->activeSelf());
-    Frames(25);  // half-way in
-    EXPECT_NEAR(soot[0]->color.a, 0.5f, 0.06f);
+    // The soot moves in the frame of the strike, so 25 frames make half of its 1 s.
+    Frames(23);
+    EXPECT_NEAR(soot[0]->color.a, 0.5f, 1e-3f);
     Frames(25);  // 1 s after the strike: the soot is on, the cloud burst into rain
     EXPECT_NEAR(soot[0]->color.a, 1, 1e-3f);
     EXPECT_NEAR(soot[1]->color.a, 1, 1e-3f);
     EXPECT_FALSE(cloudObject->activeSelf());
     EXPECT_TRUE(rain->isEmitting());
-    Frames(72);  // 2.44 s
+    Frames(75);  // 2.48 s after the strike
     EXPECT_TRUE(lightning->activeSelf());
-    Frames(4);
+    Frames(1);
     EXPECT_FALSE(lightning->activeSelf()) << "lightning for 2.5 s";
-    EXPECT_GT(soot[0]->color.a, 0.9f);
-    Frames(25);
-    EXPECT_NEAR(soot[0]->color.a, 0.5f, 0.06f);
+    EXPECT_NEAR(soot[0]->color.a, 0.98f, 1e-3f) << "the soot fades out from the frame the lightning ends";
+    Frames(24);
+    EXPECT_NEAR(soot[0]->color.a, 0.5f, 1e-3f);
     Frames(26);
     EXPECT_NEAR(soot[0]->color.a, 0, 1e-3f);
     EXPECT_EQ(Logged("audio clip : wawa_dizzy"), 1);
