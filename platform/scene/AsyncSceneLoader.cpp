@@ -1,5 +1,6 @@
 #include "platform/scene/AsyncSceneLoader.h"
 
+#include "platform/Runtime.h"
 #include "platform/scene/SceneLoader.h"
 
 bool AsyncSceneLoader::Load(const std::string& name) {

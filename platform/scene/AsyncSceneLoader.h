@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "platform/RuntimeModule.h"
 #include "platform/scene/SceneLoadOperation.h"
+
+class Runtime;
 
 class AsyncSceneLoader : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::SceneLoads;
+
     explicit AsyncSceneLoader(Runtime& rt) : rt_(rt) {}
 
     // At once: "Scenes/NAME.json", or the given text. False when nothing could be loaded.
