@@ -21,7 +21,7 @@ enum class FramePlace {
     SceneLoads,     // OnInput: scenes loading in the background are read and activated
     Archives,       // OnInput: archives asked for on an earlier frame are delivered
     Tweens,         // OnBeforePhysicsStep and OnFrameTweens
-    Physics,        // OnPhysicsStep; OnFrameEnd ends the quiet exits of a scene unload
+    Physics,        // OnPhysicsStep; from OnSceneUnloading to OnFrameEnd colliders go without exits
     Render,         // OnRender
     // Stores that take no part in the frame.
     Textures,

@@ -73,6 +73,15 @@ struct ModuleOrderTest : ::testing::Test {
     std::vector<std::string> trace;
     void SetUp() override { g_trace = &trace; }
     void TearDown() override { g_trace = nullptr; }
+    // The input moments of one frame.
+    std::vector<std::string> InputsOfFrame(Runtime& rt) {
+        trace.clear();
+        rt.Frame(0.02);
+        std::vector<std::string> inputs;
+        for (auto& t : trace)
+            if (t.rfind("input ", 0) == 0) inputs.push_back(t);
+        return inputs;
+    }
 };
 
 TEST_F(ModuleOrderTest, EveryMomentRunsInDeclaredPlacesNotInTheOrderMade) {
@@ -92,19 +101,9 @@ TEST_F(ModuleOrderTest, EveryMomentRunsInDeclaredPlacesNotInTheOrderMade) {
 TEST_F(ModuleOrderTest, ModuleMadeDuringAMomentJoinsItOnlyIfItsPlaceIsStillToCome) {
     Runtime rt;
     rt.Module<MakesModulesDuringInput>();
-    trace.clear();
-    rt.Frame(0.02);
-    std::vector<std::string> inputs;
-    for (auto& t : trace)
-        if (t.rfind("input ", 0) == 0) inputs.push_back(t);
     // The audio module's place has passed: it waits for the next frame. The maker runs once.
-    EXPECT_EQ(inputs, (std::vector<std::string>{"input interface", "input archives"}));
-    trace.clear();
-    rt.Frame(0.02);
-    inputs.clear();
-    for (auto& t : trace)
-        if (t.rfind("input ", 0) == 0) inputs.push_back(t);
-    EXPECT_EQ(inputs, (std::vector<std::string>{"input audio", "input interface", "input archives"}));
+    EXPECT_EQ(InputsOfFrame(rt), (std::vector<std::string>{"input interface", "input archives"}));
+    EXPECT_EQ(InputsOfFrame(rt), (std::vector<std::string>{"input audio", "input interface", "input archives"}));
 }
 
 TEST_F(ModuleOrderTest, ModulesGoInReverseOfTheOrderMadeSoAStoreOutlivesItsUser) {
