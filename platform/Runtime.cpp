@@ -1,5 +1,7 @@
 #include "platform/Runtime.h"
 
+#include <algorithm>
+
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -27,6 +29,9 @@ Runtime::~Runtime() {
     // Objects first (their destroy moments may still use modules), then the modules.
     world_->DestroyAll();
     sequences_.StopEverything();
+    // Modules go in the reverse of the order they were made: one that another's constructor
+    // asked for was made first, so it outlives its user.
+    frameOrder_.clear();
     while (!modules_.empty()) modules_.pop_back();
     world_.reset();
     loader_.reset();
@@ -47,13 +52,13 @@ void Runtime::Frame(double dt) {
     g_current = this;
     int steps = clock_.BeginFrame(dt);
     input_.BeginFrame();
-    for (size_t k = 0; k < modules_.size(); ++k) modules_[k]->OnInput();
+    EachModule(&RuntimeModule::OnInput);
     for (int i = 0; i < steps; ++i) {
         clock_.BeginPhysicsStep();
         world_->RunStarts();
         world_->RunFixedUpdate();
-        for (size_t k = 0; k < modules_.size(); ++k) modules_[k]->OnBeforePhysicsStep();
-        for (size_t k = 0; k < modules_.size(); ++k) modules_[k]->OnPhysicsStep();
+        EachModule(&RuntimeModule::OnBeforePhysicsStep);
+        EachModule(&RuntimeModule::OnPhysicsStep);
         sequences_.ResumePhysicsStep();
         clock_.EndPhysicsStep();
     }
@@ -61,14 +66,31 @@ void Runtime::Frame(double dt) {
     world_->RunUpdate();
     sequences_.ResumeFrame();
     invoker_.Run();
-    for (size_t k = 0; k < modules_.size(); ++k) modules_[k]->OnFrameTweens();
+    EachModule(&RuntimeModule::OnFrameTweens);
     world_->RunLateUpdate();
-    for (size_t k = 0; k < modules_.size(); ++k) modules_[k]->OnRender();
-    for (size_t k = 0; k < modules_.size(); ++k) modules_[k]->OnAfterRender();
+    EachModule(&RuntimeModule::OnRender);
+    EachModule(&RuntimeModule::OnAfterRender);
     sequences_.ResumeEndOfFrame();
     world_->ApplyDestroys(clock_.time());
-    for (size_t k = 0; k < modules_.size(); ++k) modules_[k]->OnFrameEnd();
+    EachModule(&RuntimeModule::OnFrameEnd);
     g_current = prev ? prev : this;
+}
+
+void Runtime::Adopt(std::unique_ptr<RuntimeModule> module, FramePlace place) {
+    auto at = std::upper_bound(frameOrder_.begin(), frameOrder_.end(), place,
+                               [](FramePlace p, const FrameSlot& s) { return p < s.place; });
+    frameOrder_.insert(at, {place, module.get()});
+    modules_.push_back(std::move(module));
+}
+
+void Runtime::EachModule(void (RuntimeModule::*moment)()) {
+    for (size_t k = 0; k < frameOrder_.size(); ++k) {
+        RuntimeModule* m = frameOrder_[k].module;
+        (m->*moment)();
+        // A module made during the moment is slotted in by its place: it takes part in this
+        // moment if its place is still to come. Find where this one went.
+        while (frameOrder_[k].module != m) ++k;
+    }
 }
 
 void Runtime::Advance(double seconds, double fps) {
@@ -85,7 +107,7 @@ void Runtime::OnBehaviourDestroyed(Behaviour& b) {
 }
 
 void Runtime::NotifySceneUnloading() {
-    for (size_t k = 0; k < modules_.size(); ++k) modules_[k]->OnSceneUnloading();
+    EachModule(&RuntimeModule::OnSceneUnloading);
 }
 
 bool Runtime::LoadScene(const std::string& name, bool additive) { return loader_->LoadScene(name, additive); }

@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/RuntimeModule.h"
 #include "platform/assets/Content.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -24,20 +26,6 @@ class PrefsStore;
 class SceneLoader;
 class Template;
 struct LoadError;
-
-// A runtime service (physics, sound, rendering, tweens...) that takes part in the frame.
-class RuntimeModule {
-public:
-    virtual ~RuntimeModule() = default;
-    virtual void OnInput() {}
-    virtual void OnBeforePhysicsStep() {}  // tweens that run on physics steps
-    virtual void OnPhysicsStep() {}        // the simulation and its contact moments
-    virtual void OnFrameTweens() {}        // tweens and widget tweeners
-    virtual void OnRender() {}
-    virtual void OnAfterRender() {}        // sound mixing for the frame
-    virtual void OnFrameEnd() {}
-    virtual void OnSceneUnloading() {}
-};
 
 struct RuntimeSettings {
     bool headless = true;
@@ -74,16 +62,18 @@ public:
     void SetPrefs(std::unique_ptr<PrefsStore> store);
     SceneLoader& loader() { return *loader_; }
 
-    // A module of type T (made on first use with T(Runtime&)); modules take part in frames in
-    // the order they were made.
+    // A module of type T, made on first use with T(Runtime&). Modules take part in frames in
+    // the order of their T::kFramePlace (see RuntimeModule.h), not in the order they were made.
     template <class T>
     T& Module() {
+        static_assert(std::is_same_v<const FramePlace, decltype(T::kFramePlace)>,
+                      "a module states its place in the frame: static constexpr FramePlace kFramePlace");
         auto it = moduleIndex_.find(typeid(T));
         if (it != moduleIndex_.end()) return static_cast<T&>(*modules_[it->second]);
         auto m = std::make_unique<T>(*this);
         T& ref = *m;
         moduleIndex_[typeid(T)] = modules_.size();
-        modules_.push_back(std::move(m));
+        Adopt(std::move(m), T::kFramePlace);
         return ref;
     }
     template <class T>
@@ -125,6 +115,14 @@ public:
     void NotifySceneUnloading();
 
 private:
+    struct FrameSlot {
+        FramePlace place;
+        RuntimeModule* module;
+    };
+    void Adopt(std::unique_ptr<RuntimeModule> module, FramePlace place);
+    // One moment of every module, in frame order.
+    void EachModule(void (RuntimeModule::*moment)());
+
     RuntimeSettings settings_;
     Clock clock_;
     Log log_;
@@ -135,7 +133,8 @@ private:
     SequenceScheduler sequences_{clock_};
     Invoker invoker_{clock_};
     std::unique_ptr<PrefsStore> prefs_;
-    std::vector<std::unique_ptr<RuntimeModule>> modules_;
+    std::vector<std::unique_ptr<RuntimeModule>> modules_;  // in the order made (and unmade in reverse)
+    std::vector<FrameSlot> frameOrder_;                     // sorted by place
     std::unordered_map<std::type_index, size_t> moduleIndex_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
     std::unique_ptr<SceneLoader> loader_;

@@ -1,5 +1,6 @@
 #include "platform/assets/ArchiveCache.h"
 
+#include "platform/Runtime.h"
 #include "platform/assets/Archive.h"
 
 std::string ArchiveCache::Key(const std::string& location, int version) {

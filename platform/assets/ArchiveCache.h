@@ -8,11 +8,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "platform/RuntimeModule.h"
 #include "platform/assets/ArchiveDownload.h"
+
+class Runtime;
 
 class ArchiveCache : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::Archives;
+
     explicit ArchiveCache(Runtime& rt) : rt_(rt) {}
 
     std::shared_ptr<ArchiveDownload> Request(const std::string& location, int version = 0);

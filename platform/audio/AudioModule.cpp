@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/Runtime.h"
 #include "platform/audio/AudioSource.h"
 
 struct AudioModule::Voice {

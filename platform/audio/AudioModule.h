@@ -18,11 +18,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "platform/RuntimeModule.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/MasterLimiter.h"
 #include "platform/audio/WavWriter.h"
 
+class Runtime;
 class AudioSource;
 
 // A voice as sources hold it: stale once the voice has been freed and reused.
@@ -43,6 +44,8 @@ struct VoiceParams {
 
 class AudioModule : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::Audio;
+
     static constexpr int kRate = 48000;
     static constexpr int kChannels = 2;
     static constexpr int kMaxVoices = 64;

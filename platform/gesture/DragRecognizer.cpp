@@ -1,5 +1,6 @@
 #include "platform/gesture/DragRecognizer.h"
 
+#include "platform/Runtime.h"
 #include "platform/objects/GameObject.h"
 
 TOYCLAW_REGISTER(DragRecognizer);

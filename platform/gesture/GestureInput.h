@@ -1,6 +1,7 @@
 #pragma once
 // The game's gesture input object (its root makes one from a template). While it is enabled,
 // finger events are raised and drag recognisers run; disabling it suspends them all.
+#include "platform/Runtime.h"
 #include "platform/gesture/GestureModule.h"
 #include "platform/objects/Behaviour.h"
 #include "platform/reflect/TypeRegistry.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Runtime.h"
 #include "platform/gesture/DragRecognizer.h"
 #include "platform/gesture/GestureInput.h"
 

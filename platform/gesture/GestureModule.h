@@ -6,9 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "platform/RuntimeModule.h"
 #include "platform/core/Math.h"
+#include "platform/objects/Object.h"
 
+class Runtime;
 class DragRecognizer;
 class GestureInput;
 
@@ -24,6 +26,8 @@ struct GestureFinger {
 
 class GestureModule : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::Gestures;
+
     using FingerHandler = std::function<void(const GestureFinger&)>;
 
     explicit GestureModule(Runtime& runtime) : runtime_(runtime) {}

@@ -34,6 +34,8 @@ struct RaycastHit2D {
 
 class PhysicsModule : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::Physics;
+
     explicit PhysicsModule(Runtime& runtime);
     ~PhysicsModule() override;
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/Runtime.h"
+
 namespace {
 constexpr const char* kFontFile = "Fonts/Comfortaa-Bold.ttf";
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";

@@ -5,10 +5,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "platform/RuntimeModule.h"
+
+class Runtime;
 
 class FontStore : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::Fonts;
+
     explicit FontStore(Runtime& rt);
     ~FontStore() override;
 

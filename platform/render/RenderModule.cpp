@@ -1,5 +1,6 @@
 #include "platform/render/RenderModule.h"
 
+#include "platform/Runtime.h"
 #include "platform/render/SdlRenderBackend.h"
 #include "platform/render/SoftwareRenderBackend.h"
 #include "platform/render/TextureStore.h"

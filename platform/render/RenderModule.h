@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "platform/RuntimeModule.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderBackend.h"
 
+class Runtime;
+
 class RenderModule : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::Render;
+
     explicit RenderModule(Runtime& rt);
     ~RenderModule() override;
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/Runtime.h"
 #include "platform/render/TextureStore.h"
 
 using nlohmann::json;

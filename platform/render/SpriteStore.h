@@ -6,8 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "platform/RuntimeModule.h"
 #include "platform/render/DrawList.h"
+
+class Runtime;
 
 struct Sprite {
     std::string name;
@@ -24,6 +26,8 @@ struct Sprite {
 
 class SpriteStore : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::Sprites;
+
     explicit SpriteStore(Runtime& rt);
 
     // The sprite named so, or null (with one warning per name).

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/Runtime.h"
+
 struct TextureStore::Entry {
     TextureInfo info;
     SDL_Surface* surface = nullptr;

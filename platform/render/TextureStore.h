@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "platform/RuntimeModule.h"
 #include "platform/render/DrawList.h"
+
+class Runtime;
 
 struct TextureInfo {
     int width = 0, height = 0;
@@ -18,6 +20,8 @@ struct TextureInfo {
 
 class TextureStore : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::Textures;
+
     explicit TextureStore(Runtime& rt);
     ~TextureStore() override;
 

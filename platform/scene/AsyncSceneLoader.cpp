@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Runtime.h"
 #include "platform/scene/SceneLoader.h"
 
 bool AsyncSceneLoader::Load(const std::string& name) {

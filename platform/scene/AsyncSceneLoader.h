@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "platform/RuntimeModule.h"
 #include "platform/scene/SceneLoadOperation.h"
+
+class Runtime;
 
 class AsyncSceneLoader : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::SceneLoads;
     // A big scene shows its loading over frames; a few templates are little work.
     static constexpr int kTemplatesPerFrame = 2;
 

@@ -1,5 +1,7 @@
 #include "platform/skeletal/SkeletonCache.h"
 
+#include "platform/Runtime.h"
+
 std::shared_ptr<const SkeletonData> SkeletonCache::Get(const std::string& name) {
     auto it = entries_.find(name);
     if (it != entries_.end()) return it->second.data;

@@ -6,11 +6,15 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/Runtime.h"
+#include "platform/RuntimeModule.h"
 #include "platform/skeletal/SkeletonData.h"
+
+class Runtime;
 
 class SkeletonCache : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::Skeletons;
+
     explicit SkeletonCache(Runtime& rt) : rt_(rt) {}
     std::shared_ptr<const SkeletonData> Get(const std::string& name);
     // The error of the last failed load of that name ("" when it loaded or was never asked).

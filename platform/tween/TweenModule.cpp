@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Runtime.h"
 #include "platform/tween/WidgetTweener.h"
 
 TweenModule::TweenModule(Runtime& runtime) : runtime_(runtime), pool_(std::make_shared<TweenPool>()) {

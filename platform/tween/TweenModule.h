@@ -5,9 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "platform/RuntimeModule.h"
 #include "platform/tween/TweenCore.h"
 
+class Runtime;
 class WidgetTweener;
 
 // The slots behind Tween handles. Shared with the handles weakly, so a handle that outlives
@@ -24,6 +25,8 @@ struct TweenPool {
 
 class TweenModule : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::Tweens;
+
     explicit TweenModule(Runtime& runtime);
     ~TweenModule() override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Runtime.h"
 #include "platform/render/SpriteStore.h"
 #include "platform/render/TextureStore.h"
 

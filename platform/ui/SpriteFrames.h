@@ -5,8 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/Runtime.h"
+#include "platform/RuntimeModule.h"
 #include "platform/render/DrawList.h"
+
+class Runtime;
 
 struct SpriteFrame {
     std::string atlas;  // the family it was baked in
@@ -24,6 +26,8 @@ struct SpriteFrame {
 
 class SpriteFrames : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::SpriteFrames;
+
     using Resolver = std::function<bool(const std::string& name, SpriteFrame& out)>;
     // A picture by path: its texture and its size in pixels; 0 when it cannot be read.
     using TextureLoader = std::function<TextureId(const std::string& path, Vec2& pixelSize)>;

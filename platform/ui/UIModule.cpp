@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Runtime.h"
 #include "platform/ui/UIAnchor.h"
 #include "platform/ui/UIBoxCollider.h"
 #include "platform/ui/UIButton.h"

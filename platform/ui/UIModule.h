@@ -7,8 +7,11 @@
 // finger comes up over that same object; drags are sent while it moves.
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "platform/RuntimeModule.h"
+#include "platform/core/Math.h"
+#include "platform/objects/GameObject.h"
 
+class Runtime;
 class Widget;
 
 struct UITouch {
@@ -21,6 +24,8 @@ struct UITouch {
 
 class UIModule : public RuntimeModule {
 public:
+    static constexpr FramePlace kFramePlace = FramePlace::Interface;
+
     explicit UIModule(Runtime& rt);
 
     void OnInput() override;
