@@ -3,7 +3,6 @@
 #include "framework/App.h"
 #include "framework/GameData.h"
 #include "platform/Runtime.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 
@@ -24,17 +23,6 @@ void CoinRecord::Describe(Description<CoinRecord>& d) {
     d.Operation("AddCoins", &CoinRecord::AddCoins);
     d.Operation("SpendCoins", &CoinRecord::SpendCoins);
     d.Operation("FlashCoins", &CoinRecord::FlashCoins);
-}
-
-void CoinRecord::Start() {
-    if (!coinFlag) return;
-    Camera* camera = Camera::main();
-    if (!camera) {
-        App::LogWarning("CoinRecord: no camera to place the coin display by");
-        return;
-    }
-    float right = camera->ViewBounds().max.x;
-    coinFlag->SetPosition({right - 1.7f, 6.7f, 0});
 }
 
 void CoinRecord::ShowCoins(int themeIndex) {

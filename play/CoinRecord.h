@@ -33,8 +33,6 @@ public:
     // Blinks the number red twice: not enough coins.
     void FlashCoins();
 
-    void Start() override;
-
 private:
     Sequence CountUp(int amount);
     Sequence CountDown(int amount);
