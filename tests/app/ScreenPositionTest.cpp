@@ -82,6 +82,36 @@ TEST(ScreenPositionTest, TheDumpPlacesWorldAndInterfaceObjectsWhereTheyAreDrawn)
     EXPECT_NEAR(stick[1].get<float>(), 720 - 125, 0.01f);
 }
 
+// The coin counter and the album button keep their places by the top-right corner when the
+// screen changes size, and the interface root scales to the new height.
+TEST(ScreenPositionTest, TheFirstMachinesCornerPiecesFollowTheScreensSize) {
+    RuntimeSettings s;
+    s.contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
+    Runtime rt{s};
+    App::Instance();
+    ASSERT_TRUE(rt.LoadScene("e_01"));
+    GameObject* coins = rt.world().Find("CoinRecord/CoinFlag");
+    GameObject* album = rt.world().Find("CollectionOpenBtn");
+    GameObject* root = rt.world().Find("UI Root");
+    ASSERT_TRUE(coins && album && root);
+    struct Case {
+        int w, h;
+    };
+    for (Case c : {Case{1280, 720}, Case{960, 600}, Case{1920, 1080}, Case{720, 720}, Case{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        rt.system().SetScreenSize(c.w, c.h);
+        rt.Frame(1.0 / 60);
+        // The view is 2 * 7.68 units high at every size, as wide as the aspect makes it.
+        float right = 7.68f * c.w / c.h;
+        EXPECT_NEAR(coins->transform().position().x, right - 1.7f, 1e-3);
+        EXPECT_NEAR(coins->transform().position().y, 6.7f, 1e-3);
+        EXPECT_NEAR(album->transform().position().x, right - 1.165f, 1e-3);
+        EXPECT_NEAR(album->transform().position().y, 4.7f, 1e-3);
+        EXPECT_NEAR(root->transform().localScale().x, c.h / 720.0f, 1e-5);
+        EXPECT_NEAR(root->transform().position().x, c.w / 2.0f, 1e-3);
+    }
+}
+
 TEST(ScreenPositionTest, TheGamesDumpUsesTheInterfaceMappingAtAnyScreenSize) {
     auto dir = std::filesystem::temp_directory_path() / ("toyclaw-screen-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
