@@ -124,8 +124,8 @@ bool WindowHost::PumpEvents(Runtime& rt) {
 }
 
 void WindowHost::FollowSize(Runtime& rt) {
-    // Asked every frame rather than trusted to the size events: without a window manager a
-    // fullscreen switch may resize the window with no event the renderer acts on.
+    // The renderer's size, asked every frame: it is what frames are drawn at, whichever
+    // window events did or did not arrive.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(s_->renderer, &w, &h);
     if (w == s_->width && h == s_->height && rt.system().screenWidth() == w && rt.system().screenHeight() == h) return;
