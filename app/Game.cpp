@@ -1,7 +1,5 @@
 #include "app/Game.h"
 
-#include "app/Autoplay.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -9,8 +7,9 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <algorithm>
 
+#include "app/Autoplay.h"
+#include "app/ScreenPosition.h"
 #include "framework/SessionCounters.h"
 #include "platform/Runtime.h"
 #include "platform/audio/AudioModule.h"
@@ -55,64 +54,36 @@ int CountOwnedToys(PrefsStore& prefs) {
     return n;
 }
 
-struct TimedOutputs {
-    std::vector<TimedFile> dumps;
-    size_t nextDump = 0;
-    bool failed = false;
-
-    void After(Runtime& rt) {
-        while (nextDump < dumps.size() && rt.clock().time() + 1e-9 >= dumps[nextDump].time) {
-            std::ofstream out(dumps[nextDump].file);
-            out << rt.loader().DumpWorld() << "\n";
-            if (!out) {
-                std::fprintf(stderr, "toyclaw: cannot write %s\n", dumps[nextDump].file.c_str());
-                failed = true;
-            }
-            ++nextDump;
-        }
-    }
-};
-
-}  // namespace
-
-int RunGame(const CommandLine& cl) {
-    // Content.
-    std::string contentDir = cl.content.empty() ? Content::FindBesideExecutable() : cl.content;
+// The content folder named on the command line, else the one beside the executable.
+bool FindContentFolder(const CommandLine& cl, std::string& folder, std::string& error) {
+    folder = cl.content.empty() ? Content::FindBesideExecutable() : cl.content;
     std::error_code ec;
-    if (!cl.content.empty() && !std::filesystem::is_directory(cl.content, ec))
-        return Fail("--content: " + cl.content + " is not a folder");
-
-    if (cl.checkContent) {
-        Content content(contentDir);
-        ContentChecker checker(content);
-        std::string error;
-        if (!checker.Run(error)) return Fail("--check-content: " + error);
-        for (auto& m : checker.missing()) std::printf("%s\n", m.ToString().c_str());
-        if (!checker.missing().empty()) {
-            std::printf("content check: %zu missing names in %s\n", checker.missing().size(), contentDir.c_str());
-            return 1;
-        }
-        std::printf("content check: every name is there (%zu clips, %zu templates, %zu scenes, %zu sprites, %zu skeletons)\n",
-                    checker.Known(AssetKind::Clip).size(), checker.Known(AssetKind::Template).size(),
-                    checker.Known(AssetKind::Scene).size(), checker.Known(AssetKind::Sprite).size(),
-                    checker.Known(AssetKind::Skeleton).size());
-        return 0;
+    if (!cl.content.empty() && !std::filesystem::is_directory(cl.content, ec)) {
+        error = "--content: " + cl.content + " is not a folder";
+        return false;
     }
+    return true;
+}
 
-    // Timed input.
-    InputScript script;
-    if (!cl.input.empty()) {
-        std::string error;
-        if (!script.LoadFile(cl.input, error)) return Fail("--input: " + error);
+// --check-content: lists the names the content uses but does not have.
+int CheckContent(const std::string& contentDir) {
+    Content content(contentDir);
+    ContentChecker checker(content);
+    std::string error;
+    if (!checker.Run(error)) return Fail("--check-content: " + error);
+    for (auto& m : checker.missing()) std::printf("%s\n", m.ToString().c_str());
+    if (!checker.missing().empty()) {
+        std::printf("content check: %zu missing names in %s\n", checker.missing().size(), contentDir.c_str());
+        return 1;
     }
+    std::printf("content check: every name is there (%zu clips, %zu templates, %zu scenes, %zu sprites, %zu skeletons)\n",
+                checker.Known(AssetKind::Clip).size(), checker.Known(AssetKind::Template).size(),
+                checker.Known(AssetKind::Scene).size(), checker.Known(AssetKind::Sprite).size(),
+                checker.Known(AssetKind::Skeleton).size());
+    return 0;
+}
 
-    // The log file, before anything logs.
-    std::unique_ptr<std::ofstream> logFile;
-    if (!cl.log.empty() && cl.log != "-") {
-        logFile = std::make_unique<std::ofstream>(cl.log);
-        if (!*logFile) return Fail("--log: cannot write " + cl.log);
-    }
-
+RuntimeSettings SettingsFor(const CommandLine& cl, const std::string& contentDir) {
     RuntimeSettings settings;
     settings.headless = cl.headless;
     settings.seed = cl.seed ? *cl.seed : (cl.headless ? 1 : static_cast<unsigned long long>(std::time(nullptr)));
@@ -121,10 +92,14 @@ int RunGame(const CommandLine& cl) {
     settings.screenWidth = cl.width;
     settings.screenHeight = cl.height;
     settings.forceDebugLog = !cl.log.empty();
-    Runtime rt(settings);
+    return settings;
+}
 
+// With --log every line goes to the file (or stdout for "-"); without it, warnings and
+// errors go to stderr.
+void AttachLog(Runtime& rt, const CommandLine& cl, std::ofstream* logFile) {
     if (!cl.log.empty()) {
-        std::ostream* out = logFile ? static_cast<std::ostream*>(logFile.get()) : &std::cout;
+        std::ostream* out = logFile ? static_cast<std::ostream*>(logFile) : &std::cout;
         rt.log().AddSink([out](double t, LogLevel level, const std::string& text) {
             *out << Log::Format(t, level, text) << "\n";
             out->flush();
@@ -134,27 +109,42 @@ int RunGame(const CommandLine& cl) {
             if (level != LogLevel::Log) std::fprintf(stderr, "%s\n", Log::Format(t, level, text).c_str());
         });
     }
+}
 
-    // The save store.
+// The save store: --prefs, else prefs.db in the player's save folder, else none (memory).
+bool OpenSaveStore(Runtime& rt, const CommandLine& cl, std::string& error) {
+    std::error_code ec;
     std::string prefsPath = cl.prefs;
     if (prefsPath.empty()) {
         std::string folder = SystemInfo::UserDataFolder();
         if (!folder.empty()) prefsPath = folder + "prefs.db";
     } else {
         auto parent = std::filesystem::path(prefsPath).parent_path();
-        if (!parent.empty() && !std::filesystem::is_directory(parent, ec))
-            return Fail("--prefs: the folder of " + prefsPath + " does not exist");
-        if (std::filesystem::is_directory(prefsPath, ec)) return Fail("--prefs: " + prefsPath + " is a folder");
+        if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+            error = "--prefs: the folder of " + prefsPath + " does not exist";
+            return false;
+        }
+        if (std::filesystem::is_directory(prefsPath, ec)) {
+            error = "--prefs: " + prefsPath + " is a folder";
+            return false;
+        }
     }
     if (!prefsPath.empty())
         rt.SetPrefs(SqlitePrefsStore::Open(prefsPath, [&rt](const std::string& m) { rt.log().Error(m); }));
+    return true;
+}
 
-    // Sound: the window opens its device; --audio-out records the whole mix.
-    AudioModule& audio = rt.Module<AudioModule>();
-    if (!cl.audioOut.empty() && !audio.StartRecording(cl.audioOut))
-        return Fail("--audio-out: cannot write " + cl.audioOut);
+// Sound: the window opens its device; --audio-out records the whole mix.
+bool StartSound(Runtime& rt, const CommandLine& cl, std::string& error) {
+    if (!cl.audioOut.empty() && !rt.Module<AudioModule>().StartRecording(cl.audioOut)) {
+        error = "--audio-out: cannot write " + cl.audioOut;
+        return false;
+    }
+    return true;
+}
 
-    // The first scene.
+// --scene, else the first of the launch scenes the content has (none: an empty world).
+bool LoadFirstScene(Runtime& rt, const CommandLine& cl, const std::string& contentDir, std::string& error) {
     std::string scene = cl.scene;
     if (scene.empty())
         for (const char* first : kFirstScenes)
@@ -163,96 +153,174 @@ int RunGame(const CommandLine& cl) {
                 break;
             }
     bool sceneExists = rt.content().Exists(Content::ScenePath(scene));
-    if (!cl.scene.empty() && !sceneExists)
-        return Fail("--scene: no scene named \"" + scene + "\" in " + (contentDir.empty() ? "(no content folder)" : contentDir));
+    if (!cl.scene.empty() && !sceneExists) {
+        error = "--scene: no scene named \"" + scene + "\" in " + (contentDir.empty() ? "(no content folder)" : contentDir);
+        return false;
+    }
     if (sceneExists) rt.LoadScene(scene);
+    return true;
+}
 
-    TimedOutputs outputs{cl.dumps};
-    Autoplay autoplay;
-    long frames = 0;
-    // Screenshots: the frame that reaches time T is drawn and written.
-    RenderModule& render = rt.Module<RenderModule>();
-    std::vector<TimedFile> shots = cl.screenshots;
-    std::stable_sort(shots.begin(), shots.end(), [](const TimedFile& a, const TimedFile& b) { return a.time < b.time; });
-    size_t nextShot = 0;
-    auto requestShots = [&](double dt) {
-        while (nextShot < shots.size() && shots[nextShot].time <= rt.clock().time() + dt + 1e-9)
-            render.CaptureThisFrame(shots[nextShot++].file);
-    };
-    render.SetDrawEveryFrame(cl.headless && cl.draw);
-    if (cl.headless) {
-        double seconds = cl.seconds ? *cl.seconds : 60.0;
-        double dt = 1.0 / cl.fps;
-        long total = static_cast<long>(seconds * cl.fps + 0.5);
-        for (long i = 0; i < total && !rt.system().quitRequested(); ++i) {
-            script.FeedUntil(rt.clock().time() + dt, rt.input(), rt.system().screenHeight());
-            if (cl.autoplay) autoplay.BeforeFrame(rt);
-            requestShots(dt);
-            rt.Frame(dt);
-            ++frames;
-            outputs.After(rt);
-        }
-    } else {
-        WindowHost window;
-        std::string error;
-        WindowHost::Options wo;
-        wo.width = cl.width;
-        wo.height = cl.height;
-        if (!window.Open(wo, error)) {
-            std::fprintf(stderr, "toyclaw: %s\n", error.c_str());
-            return 1;
-        }
-        rt.system().SetScreenSize(window.width(), window.height());
-        render.AttachWindowRenderer(window.sdlRenderer());
-        double last = Ticker::NowSeconds();
-        bool muted = false;
-        while (window.PumpEvents(rt) && !rt.system().quitRequested()) {
-            double now = Ticker::NowSeconds();
-            double dt = now - last;
-            last = now;
-            // Losing focus pauses the game: no time passes until the window is back.
-            audio.SetPaused(!window.focused());
-            if (!window.focused()) {
-                Ticker::SleepSeconds(0.05);
-                continue;
-            }
-            script.FeedUntil(rt.clock().time() + dt, rt.input(), rt.system().screenHeight());
-            if (cl.autoplay) autoplay.BeforeFrame(rt);
-            requestShots(dt);
-            rt.Frame(dt);
-            ++frames;
-            outputs.After(rt);
-            // M mutes and unmutes the whole game (a parent's quick switch).
-            if (rt.input().GetKeyDown("M")) {
-                muted = !muted;
-                audio.SetMuted(muted);
-            }
-            window.Present();
-            // Vsync paces the window; without it (a virtual display) and under a target the
-            // game sets, frames are paced here: 60 a second unless told otherwise.
-            if (int target = rt.clock().targetFrameRate() > 0 ? rt.clock().targetFrameRate() : 60; target > 0) {
-                double spent = Ticker::NowSeconds() - now;
-                if (spent < 1.0 / target) Ticker::SleepSeconds(1.0 / target - spent);
-            }
-            // --seconds counts the game clock here too (unscaled, as headless counts frames), so a
-            // slow machine plays the same span.
-            if (cl.seconds && rt.clock().realTime() >= *cl.seconds - 1e-9) break;
+// One frame of the game, the same in the window and headless: the scripted input and the
+// built-in player go in, the frame runs, the screenshots and dumps due by its end come out.
+class FrameStep {
+public:
+    FrameStep(Runtime& rt, const CommandLine& cl, InputScript& script)
+        : rt_(rt), cl_(cl), script_(script), render_(rt.Module<RenderModule>()), audio_(rt.Module<AudioModule>()),
+          shots_(cl.screenshots), dumps_(cl.dumps) {
+        std::stable_sort(shots_.begin(), shots_.end(), [](const TimedFile& a, const TimedFile& b) { return a.time < b.time; });
+    }
+
+    void Run(double dt) {
+        script_.FeedUntil(rt_.clock().time() + dt, rt_.input(), rt_.system().screenHeight());
+        if (cl_.autoplay) autoplay_.BeforeFrame(rt_);
+        RequestShots(dt);
+        rt_.Frame(dt);
+        ++frames_;
+        WriteDueDumps();
+        // M mutes and unmutes the whole game (a parent's quick switch).
+        if (rt_.input().GetKeyDown("M")) {
+            muted_ = !muted_;
+            audio_.SetMuted(muted_);
         }
     }
 
-    for (; nextShot < shots.size(); ++nextShot) {
-        std::fprintf(stderr, "toyclaw: --screenshot %s: the run ended before %.3f s\n", shots[nextShot].file.c_str(),
-                     shots[nextShot].time);
-        outputs.failed = true;
-    }
-    if (!render.failedCaptures().empty()) outputs.failed = true;
-    if (!cl.audioOut.empty() && !audio.StopRecording()) {
-        std::fprintf(stderr, "toyclaw: --audio-out: writing %s failed\n", cl.audioOut.c_str());
-        outputs.failed = true;
+    long frames() const { return frames_; }
+
+    // Screenshots the run ended before, failed captures and a failed recording; true when
+    // every output was written.
+    bool FinishOutputs() {
+        for (; nextShot_ < shots_.size(); ++nextShot_) {
+            std::fprintf(stderr, "toyclaw: --screenshot %s: the run ended before %.3f s\n", shots_[nextShot_].file.c_str(),
+                         shots_[nextShot_].time);
+            failed_ = true;
+        }
+        if (!render_.failedCaptures().empty()) failed_ = true;
+        if (!cl_.audioOut.empty() && !audio_.StopRecording()) {
+            std::fprintf(stderr, "toyclaw: --audio-out: writing %s failed\n", cl_.audioOut.c_str());
+            failed_ = true;
+        }
+        return !failed_;
     }
 
+private:
+    // The frame that reaches time T is drawn and written.
+    void RequestShots(double dt) {
+        while (nextShot_ < shots_.size() && shots_[nextShot_].time <= rt_.clock().time() + dt + 1e-9)
+            render_.CaptureThisFrame(shots_[nextShot_++].file);
+    }
+
+    void WriteDueDumps() {
+        while (nextDump_ < dumps_.size() && rt_.clock().time() + 1e-9 >= dumps_[nextDump_].time) {
+            std::ofstream out(dumps_[nextDump_].file);
+            out << rt_.loader().DumpWorld() << "\n";
+            if (!out) {
+                std::fprintf(stderr, "toyclaw: cannot write %s\n", dumps_[nextDump_].file.c_str());
+                failed_ = true;
+            }
+            ++nextDump_;
+        }
+    }
+
+    Runtime& rt_;
+    const CommandLine& cl_;
+    InputScript& script_;
+    RenderModule& render_;
+    AudioModule& audio_;
+    Autoplay autoplay_;
+    std::vector<TimedFile> shots_;
+    size_t nextShot_ = 0;
+    std::vector<TimedFile> dumps_;
+    size_t nextDump_ = 0;
+    long frames_ = 0;
+    bool muted_ = false;
+    bool failed_ = false;
+};
+
+// Headless: --seconds (60 by default) in frames of 1/fps.
+void RunHeadless(Runtime& rt, const CommandLine& cl, FrameStep& step) {
+    double seconds = cl.seconds ? *cl.seconds : 60.0;
+    double dt = 1.0 / cl.fps;
+    long total = static_cast<long>(seconds * cl.fps + 0.5);
+    for (long i = 0; i < total && !rt.system().quitRequested(); ++i) step.Run(dt);
+}
+
+// The window: frames of the real time that passed, until it is closed, the game quits or
+// --seconds of game time have been played. False when no window opens.
+bool RunWindow(Runtime& rt, const CommandLine& cl, FrameStep& step) {
+    WindowHost window;
+    std::string error;
+    WindowHost::Options wo;
+    wo.width = cl.width;
+    wo.height = cl.height;
+    if (!window.Open(wo, error)) {
+        std::fprintf(stderr, "toyclaw: %s\n", error.c_str());
+        return false;
+    }
+    rt.system().SetScreenSize(window.width(), window.height());
+    rt.Module<RenderModule>().AttachWindowRenderer(window.sdlRenderer());
+    AudioModule& audio = rt.Module<AudioModule>();
+    double last = Ticker::NowSeconds();
+    while (window.PumpEvents(rt) && !rt.system().quitRequested()) {
+        double now = Ticker::NowSeconds();
+        double dt = now - last;
+        last = now;
+        // Losing focus pauses the game: no time passes until the window is back.
+        audio.SetPaused(!window.focused());
+        if (!window.focused()) {
+            Ticker::SleepSeconds(0.05);
+            continue;
+        }
+        step.Run(dt);
+        window.Present();
+        // Vsync paces the window; without it (a virtual display) and under a target the
+        // game sets, frames are paced here: 60 a second unless told otherwise.
+        if (int target = rt.clock().targetFrameRate() > 0 ? rt.clock().targetFrameRate() : 60; target > 0) {
+            double spent = Ticker::NowSeconds() - now;
+            if (spent < 1.0 / target) Ticker::SleepSeconds(1.0 / target - spent);
+        }
+        // --seconds counts the game clock here too (unscaled, as headless counts frames), so a
+        // slow machine plays the same span.
+        if (cl.seconds && rt.clock().realTime() >= *cl.seconds - 1e-9) break;
+    }
+    return true;
+}
+
+void PrintSummary(Runtime& rt, long frames) {
     std::printf("summary: time=%.3f frames=%ld scene=%s coins=%d toys=%d catches=%d\n", rt.clock().time(), frames,
                 rt.world().activeScene().empty() ? "-" : rt.world().activeScene().c_str(),
                 rt.prefs().GetInt("PlayerCoin"), CountOwnedToys(rt.prefs()), rt.Statics<SessionCounters>().catches);
-    return outputs.failed ? 1 : 0;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& cl) {
+    std::string contentDir, error;
+    if (!FindContentFolder(cl, contentDir, error)) return Fail(error);
+    if (cl.checkContent) return CheckContent(contentDir);
+
+    InputScript script;
+    if (!cl.input.empty() && !script.LoadFile(cl.input, error)) return Fail("--input: " + error);
+
+    // The log file, before anything logs.
+    std::unique_ptr<std::ofstream> logFile;
+    if (!cl.log.empty() && cl.log != "-") {
+        logFile = std::make_unique<std::ofstream>(cl.log);
+        if (!*logFile) return Fail("--log: cannot write " + cl.log);
+    }
+
+    Runtime rt(SettingsFor(cl, contentDir));
+    AttachLog(rt, cl, logFile.get());
+    rt.screenPosition = [&rt](const GameObject& object) { return ScreenPosition(rt, object); };
+    if (!OpenSaveStore(rt, cl, error) || !StartSound(rt, cl, error) || !LoadFirstScene(rt, cl, contentDir, error))
+        return Fail(error);
+
+    FrameStep step(rt, cl, script);
+    rt.Module<RenderModule>().SetDrawEveryFrame(cl.headless && cl.draw);
+    if (cl.headless) RunHeadless(rt, cl, step);
+    else if (!RunWindow(rt, cl, step)) return 1;
+
+    bool written = step.FinishOutputs();
+    PrintSummary(rt, step.frames());
+    return written ? 0 : 1;
 }

@@ -7,7 +7,6 @@
 #include "framework/MgrTool.h"
 #include "platform/Runtime.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/UIBoxCollider.h"
 #include "platform/ui/UIEventListener.h"
 #include "play/GameManage.h"
@@ -36,12 +35,6 @@ void CollectionOpenBtn::Describe(Description<CollectionOpenBtn>& d) {
 }
 
 void CollectionOpenBtn::Start() {
-    if (Camera* camera = Camera::main(runtime())) {
-        float right = camera->ScreenToWorldPoint({camera->screenSize().x, 0, 0}).x;
-        transform().SetPosition({right - 1.165f, 4.7f, 0});
-    } else {
-        App::LogWarning("CollectionOpenBtn: no camera to place the album button by");
-    }
     breathe_ = Tween::ScaleTo(transform(), Vec3{1.08f, 0.92f, 1}, 0.5f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
     Ref<CollectionOpenBtn> self(this);
     UIEventListener::Get(gameObject()).onClick = [self](GameObject&) {

@@ -106,8 +106,8 @@ public:
     const std::vector<LoadError>& lastLoadErrors() const;
     void ReportLoadErrors(const std::vector<LoadError>& errors);
 
-    // Where a world point appears on screen (pixels, top-left origin), when something draws.
-    std::function<std::optional<Vec2>(Vec3)> worldToScreen;
+    // Where an object is drawn on screen (pixels, top-left origin), for --dump; set by the game.
+    std::function<std::optional<Vec2>(const GameObject&)> screenPosition;
 
     // Called by the world.
     void OnBehaviourDeactivated(Behaviour& b);

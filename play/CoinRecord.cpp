@@ -3,7 +3,6 @@
 #include "framework/App.h"
 #include "framework/GameData.h"
 #include "platform/Runtime.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 
@@ -26,17 +25,6 @@ void CoinRecord::Describe(Description<CoinRecord>& d) {
     d.Operation("SpendCoins", &CoinRecord::SpendCoins);
     d.Operation("FlashCoins", &CoinRecord::FlashCoins);
     d.Operation("SetSortingGroupOrder", &CoinRecord::SetSortingGroupOrder);
-}
-
-void CoinRecord::Start() {
-    if (!coinFlag) return;
-    Camera* camera = Camera::main();
-    if (!camera) {
-        App::LogWarning("CoinRecord: no camera to place the coin display by");
-        return;
-    }
-    float right = camera->ViewBounds().max.x;
-    coinFlag->SetPosition({right - 1.7f, 6.7f, 0});
 }
 
 void CoinRecord::ShowCoins(int themeIndex) {

@@ -37,8 +37,6 @@ public:
     void FlashCoins();
     void SetSortingGroupOrder(int order);
 
-    void Start() override;
-
 private:
     Sequence CountUp(int amount);
     Sequence CountDown(int amount);

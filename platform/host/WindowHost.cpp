@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/Runtime.h"
 
 struct WindowHost::State {
@@ -11,6 +14,10 @@ struct WindowHost::State {
     bool fullscreen = false;
     bool quit = false;
     int width = 0, height = 0;
+    // The window's place and size in points before fullscreen, and whether fullscreen is the
+    // window covering the display (no window manager to ask).
+    int windowedX = 0, windowedY = 0, windowedW = 0, windowedH = 0;
+    bool coverDisplay = false;
 };
 
 WindowHost::WindowHost() : s_(std::make_unique<State>()) {}
@@ -80,10 +87,6 @@ bool WindowHost::PumpEvents(Runtime& rt) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) { s_->focused = false; in.ReleaseAll(); }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) s_->focused = true;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                    SDL_GetRendererOutputSize(s_->renderer, &s_->width, &s_->height);
-                    rt.system().SetScreenSize(s_->width, s_->height);
-                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) in.QueueFingerDown(Input::kMouseFinger, toScreen(e.button.x, e.button.y));
@@ -116,16 +119,56 @@ bool WindowHost::PumpEvents(Runtime& rt) {
             default: break;
         }
     }
+    FollowSize(rt);
     return !s_->quit;
+}
+
+void WindowHost::FollowSize(Runtime& rt) {
+    // The renderer's size, asked every frame: it is what frames are drawn at, whichever
+    // window events did or did not arrive.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s_->renderer, &w, &h);
+    if (w == s_->width && h == s_->height && rt.system().screenWidth() == w && rt.system().screenHeight() == h) return;
+    s_->width = w;
+    s_->height = h;
+    rt.system().SetScreenSize(w, h);
 }
 
 void WindowHost::Present() { SDL_RenderPresent(s_->renderer); }
 
-void WindowHost::ToggleFullscreen() {
-    s_->fullscreen = !s_->fullscreen;
-    SDL_SetWindowFullscreen(s_->window, s_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+// A window manager frames a bordered window; on X without one (a kiosk, a virtual display)
+// the window has no frame and a fullscreen request goes unanswered while SDL reports the
+// display's size.
+static bool NoWindowManager(SDL_Window* window) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11" || (SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS)) return false;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    return SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || (top == 0 && left == 0 && bottom == 0 && right == 0);
 }
 
+void WindowHost::ToggleFullscreen() {
+    s_->fullscreen = !s_->fullscreen;
+    SDL_Window* w = s_->window;
+    if (s_->fullscreen) {
+        SDL_GetWindowSize(w, &s_->windowedW, &s_->windowedH);
+        SDL_GetWindowPosition(w, &s_->windowedX, &s_->windowedY);
+        s_->coverDisplay = NoWindowManager(w);
+    }
+    if (!s_->coverDisplay) {
+        SDL_SetWindowFullscreen(w, s_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    // Without a window manager the window itself covers the display, and gives it back.
+    SDL_SetWindowBordered(w, s_->fullscreen ? SDL_FALSE : SDL_TRUE);
+    SDL_Rect r{s_->windowedX, s_->windowedY, s_->windowedW, s_->windowedH};
+    if (s_->fullscreen) SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &r);
+    SDL_SetWindowPosition(w, r.x, r.y);
+    SDL_SetWindowSize(w, r.w, r.h);
+}
+
+void WindowHost::Resize(int width, int height) { SDL_SetWindowSize(s_->window, width, height); }
+
+bool WindowHost::fullscreen() const { return s_->fullscreen; }
 bool WindowHost::focused() const { return s_->focused; }
 void* WindowHost::sdlRenderer() const { return s_->renderer; }
 void* WindowHost::sdlWindow() const { return s_->window; }

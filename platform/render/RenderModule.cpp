@@ -5,19 +5,9 @@
 #include "platform/render/SoftwareRenderBackend.h"
 #include "platform/render/TextureStore.h"
 
-RenderModule::RenderModule(Runtime& rt) : rt_(rt), overlay_(Camera::MakeStandalone(rt)) {
-    // --dump reports where objects appear, in pixels from the top-left.
-    rt_.worldToScreen = [&rt](Vec3 world) -> std::optional<Vec2> {
-        Camera* cam = Camera::main(rt);
-        if (!cam) return std::nullopt;
-        Vec3 p = cam->WorldToScreenPoint(world);
-        return Vec2{p.x, cam->screenSize().y - p.y};
-    };
-}
+RenderModule::RenderModule(Runtime& rt) : rt_(rt), overlay_(Camera::MakeStandalone(rt)) {}
 
-RenderModule::~RenderModule() {
-    if (rt_.worldToScreen) rt_.worldToScreen = nullptr;
-}
+RenderModule::~RenderModule() = default;
 
 void RenderModule::AttachWindowRenderer(void* sdlRenderer) {
     window_ = SdlRenderBackend::ForRenderer(rt_.Module<TextureStore>(), sdlRenderer);

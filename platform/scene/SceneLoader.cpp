@@ -788,8 +788,8 @@ std::string SceneLoader::DumpWorld() const {
         o["tag"] = go->tag();
         Vec3 w = go->transform().position();
         o["world"] = json::array({w.x, w.y, w.z});
-        if (runtime_.worldToScreen)
-            if (auto s = runtime_.worldToScreen(w)) o["screen"] = json::array({s->x, s->y});
+        if (runtime_.screenPosition)
+            if (auto s = runtime_.screenPosition(*go)) o["screen"] = json::array({s->x, s->y});
         json behaviours = json::object();
         for (auto& c : go->components()) {
             if (!c->typeInfo() || dynamic_cast<Transform*>(c.get())) continue;

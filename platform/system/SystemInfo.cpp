@@ -15,6 +15,13 @@ void SystemInfo::SetLanguage(std::string code) {
     language_ = c.empty() || c == "c" || c == "posix" ? "en" : c;
 }
 
+void SystemInfo::SetScreenSize(int w, int h) {
+    if (w == screenWidth_ && h == screenHeight_) return;
+    screenWidth_ = w;
+    screenHeight_ = h;
+    ++screenChanges_;
+}
+
 std::string SystemInfo::languageName() const {
     static const std::pair<const char*, const char*> names[] = {
         {"en", "English"}, {"zh", "Chinese"}, {"ja", "Japanese"}, {"ko", "Korean"}, {"fr", "French"},

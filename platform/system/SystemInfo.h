@@ -18,7 +18,10 @@ public:
     std::string languageName() const;
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
-    void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+    void SetScreenSize(int w, int h);
+    // Grows by one whenever the screen size changes (a resize, fullscreen on or off), so
+    // layouts placed from the screen's edges know to place themselves again.
+    unsigned screenChanges() const { return screenChanges_; }
     float dpi() const { return dpi_; }
     void SetDpi(float d) { dpi_ = d; }
     NetworkReachability internetReachability() const { return reachability_; }
@@ -42,6 +45,7 @@ private:
     RuntimePlatform platform_ = DetectPlatform();
     std::string language_ = "en";
     int screenWidth_ = 1280, screenHeight_ = 720;
+    unsigned screenChanges_ = 0;
     float dpi_ = 96;
     NetworkReachability reachability_ = NetworkReachability::NotReachable;
     std::vector<std::string> openedUrls_;

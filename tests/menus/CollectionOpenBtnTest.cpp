@@ -101,12 +101,9 @@ TEST_F(CollectionOpenBtnTest, TheRoundsAwardedToyIsShownASecondAfterTheAwardClos
     EXPECT_EQ(Shown(), std::vector<int>{9});
 }
 
-TEST_F(CollectionOpenBtnTest, SitsBelowTheCoinCounterAndBreathes) {
+// Its place by the screen's edge is the scene's (a screen anchor).
+TEST_F(CollectionOpenBtnTest, BreathesEndlessly) {
     rt.Frame(1.0 / 60);
-    // 16:9 at size 7.2: the right edge is 12.8.
-    Vec3 p = button->transform().position();
-    EXPECT_NEAR(p.x, 12.8f - 1.165f, 1e-3);
-    EXPECT_FLOAT_EQ(p.y, 4.7f);
     rt.Advance(0.5);
     Vec3 s = button->transform().localScale();
     EXPECT_NEAR(s.x, 1.08f, 0.01f);

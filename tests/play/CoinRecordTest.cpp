@@ -43,16 +43,6 @@ struct CoinFixture {
     }
 };
 
-TEST(CoinRecordTest, DisplaySitsAtTheTopRightOfTheScreen) {
-    CoinFixture f;
-    f.rt.Frame(0.02);
-    // 1280x720 at orthographic size 5: the right edge is at x = 5 * 16 / 9.
-    Vec3 p = f.flag->transform().position();
-    EXPECT_NEAR(p.x, 5.0f * 16 / 9 - 1.7f, 1e-4);
-    EXPECT_FLOAT_EQ(p.y, 6.7f);
-    EXPECT_FLOAT_EQ(p.z, 0);
-}
-
 TEST(CoinRecordTest, AddingStoresAtOnceAndCountsUpPastTheStoreLimitShowingAtMost9999) {
     CoinFixture f;
     GameData::SetPlayerCoin(9995);
