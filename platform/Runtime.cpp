@@ -64,6 +64,7 @@ void Runtime::Frame(double dt) {
     }
     world_->RunStarts();
     world_->RunUpdate();
+    EachModule(&RuntimeModule::OnBeforeSequences);
     sequences_.ResumeFrame();
     invoker_.Run();
     EachModule(&RuntimeModule::OnFrameTweens);

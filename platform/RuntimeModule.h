@@ -5,7 +5,8 @@
 //   OnInput                      after the input has taken this frame's events
 //   per physics step: the objects' FixedUpdate, OnBeforePhysicsStep, OnPhysicsStep, then the
 //                     sequences waiting for the step
-//   the objects' Update, the sequences, the timed calls, OnFrameTweens, the objects' LateUpdate
+//   the objects' Update, OnBeforeSequences, the sequences, the timed calls, OnFrameTweens, the
+//                     objects' LateUpdate
 //   OnRender, OnAfterRender, the sequences waiting for the end of the frame, the destroys
 //   OnFrameEnd
 // and OnSceneUnloading when a scene is about to go.
@@ -20,7 +21,7 @@ enum class FramePlace {
     Gestures,       // OnInput: fingers for the gesture recognisers
     SceneLoads,     // OnInput: scenes loading in the background are read and activated
     Archives,       // OnInput: archives asked for on an earlier frame are delivered
-    Tweens,         // OnBeforePhysicsStep and OnFrameTweens
+    Tweens,         // OnBeforePhysicsStep, OnBeforeSequences and OnFrameTweens
     Physics,        // OnPhysicsStep; from OnSceneUnloading to OnFrameEnd colliders go without exits
     Render,         // OnRender
     // Stores that take no part in the frame.
@@ -37,6 +38,10 @@ public:
     virtual void OnInput() {}
     virtual void OnBeforePhysicsStep() {}  // tweens that run on physics steps
     virtual void OnPhysicsStep() {}        // the simulation and its contact moments
+    // Tweens step before the frame's sequences resume, so a sequence whose wait ends sees a
+    // tween of the same length at its end; OnFrameTweens then moves what the sequences and
+    // timed calls started, in the frame they started it.
+    virtual void OnBeforeSequences() {}
     virtual void OnFrameTweens() {}        // tweens and widget tweeners
     virtual void OnRender() {}
     virtual void OnAfterRender() {}        // sound mixing for the frame

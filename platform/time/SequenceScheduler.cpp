@@ -144,7 +144,6 @@ void SequenceScheduler::Reap() {
 }
 
 void SequenceScheduler::ResumeFrame() {
-    if (prelude_) prelude_();
     uint64_t frame = clock_.frameCount();
     size_t n = tasks_.size();
     for (size_t i = 0; i < n && i < tasks_.size(); ++i) {

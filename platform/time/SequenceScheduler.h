@@ -42,10 +42,6 @@ public:
     bool IsRunning(const Behaviour* owner, const std::string& name) const;
     size_t runningCount() const;
 
-    // Runs at the start of each frame's resume, before any sequence: the tweens step there, so
-    // a sequence whose wait ends sees a tween of the same length at its end.
-    void SetFramePrelude(std::function<void()> prelude) { prelude_ = std::move(prelude); }
-
     // Phases of the frame.
     void ResumeFrame();
     void ResumePhysicsStep();
@@ -61,7 +57,6 @@ private:
     bool Alive(const SequenceTask& t) const { return !t.done && !t.stopped; }
 
     Clock& clock_;
-    std::function<void()> prelude_;
     std::vector<std::unique_ptr<SequenceTask>> tasks_;
     uint64_t nextId_ = 1;
     int depth_ = 0;

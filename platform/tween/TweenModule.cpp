@@ -5,11 +5,9 @@
 #include "platform/Runtime.h"
 #include "platform/tween/WidgetTweener.h"
 
-TweenModule::TweenModule(Runtime& runtime) : runtime_(runtime), pool_(std::make_shared<TweenPool>()) {
-    runtime.sequences().SetFramePrelude([this] { StepFrame(); });
-}
+TweenModule::TweenModule(Runtime& runtime) : runtime_(runtime), pool_(std::make_shared<TweenPool>()) {}
 
-TweenModule::~TweenModule() { runtime_.sequences().SetFramePrelude(nullptr); }
+TweenModule::~TweenModule() = default;
 
 std::pair<uint32_t, uint32_t> TweenModule::Add(std::unique_ptr<TweenCore> core) {
     core->frameStamp = runtime_.clock().frameCount();
@@ -72,6 +70,7 @@ void TweenModule::OnBeforePhysicsStep() {
     RunPass(true, step, step);
 }
 
+void TweenModule::OnBeforeSequences() { StepFrame(); }
 void TweenModule::OnFrameTweens() { StepFrame(); }
 
 void TweenModule::StepFrame() {

@@ -44,6 +44,7 @@ public:
     void Unregister(WidgetTweener* tweener);
 
     void OnBeforePhysicsStep() override;
+    void OnBeforeSequences() override;
     void OnFrameTweens() override;
 
 private:
