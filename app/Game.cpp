@@ -178,11 +178,6 @@ public:
         rt_.Frame(dt);
         ++frames_;
         WriteDueDumps();
-        // M mutes and unmutes the whole game (a parent's quick switch).
-        if (rt_.input().GetKeyDown("M")) {
-            muted_ = !muted_;
-            audio_.SetMuted(muted_);
-        }
     }
 
     long frames() const { return frames_; }
@@ -233,7 +228,6 @@ private:
     std::vector<TimedFile> dumps_;
     size_t nextDump_ = 0;
     long frames_ = 0;
-    bool muted_ = false;
     bool failed_ = false;
 };
 
