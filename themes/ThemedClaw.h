@@ -28,6 +28,12 @@ public:
     virtual void ClawDownward() {}
     virtual void ClawCatch() {}
     virtual void ClawUpward() {}
+    // What the bindings call: the phase, when this character is shown.
+    void OnClawIdle();
+    void OnClawDownward();
+    void OnClawCatch();
+    void OnClawUpward();
+    void OnDisable() override;
 
 protected:
     // Track 0 of the character; nothing when it has none.

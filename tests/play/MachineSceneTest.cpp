@@ -60,6 +60,7 @@ protected:
 };
 
 TEST_F(MachineSceneTest, LoadsWithEveryPartWired) {
+    rt.Frame(kFrame);  // the theme shop shows the current theme's set, with its claw and joystick
     auto* hook = rt.world().FindObjectOfType<ClawHook>();
     auto* pliers = rt.world().FindObjectOfType<PlierClaw>();
     auto* button = rt.world().FindObjectOfType<CrawButton>();
@@ -132,10 +133,20 @@ TEST_F(MachineSceneTest, ButtonPressDropsTheClawAndItComesBackToRest) {
     EXPECT_EQ(hook->clawHookState, ClawHookState::Normal);
     EXPECT_TRUE(hook->canMove);
     EXPECT_NEAR(hook->transform().position().y, 6.5f, 0.05f);
-    // A caught ball is removed at the top; an empty catch leaves them all.
+    // A caught ball is removed 0.2 s after the top; an empty catch leaves them all.
+    Seconds(0.3);
     EXPECT_EQ(Balls().size(), before - (Logged("CatchBall") == 1 ? 1 : 0));
 
-    Seconds(1);  // and a second drop is accepted
+    // The award panel a catch opens closes at a touch; then a second drop is accepted.
+    for (int i = 0; i < 20 && !GameManage::Instance()->CanPlay(); ++i) {
+        Seconds(1);
+        rt.input().QueueFingerDown(2, {640, 360});
+        rt.Frame(kFrame);
+        rt.input().QueueFingerUp(2, {640, 360});
+        rt.Frame(kFrame);
+    }
+    ASSERT_TRUE(GameManage::Instance()->CanPlay());
+    Seconds(1);
     Tap(rt.world().FindObjectOfType<CrawButton>()->gameObject());
     EXPECT_EQ(Logged("ClawHookDownword"), 2);
 }
