@@ -14,6 +14,7 @@
 
 #include "app/Autoplay.h"
 #include "framework/App.h"
+#include "framework/GameData.h"
 #include "framework/MgrAudio.h"
 #include "platform/Runtime.h"
 #include "platform/audio/AudioModule.h"
@@ -215,6 +216,27 @@ INSTANTIATE_TEST_SUITE_P(SixThemes, ThemeVisitTest, ::testing::ValuesIn(kThemes)
                          [](const ::testing::TestParamInfo<ThemeCase>& info) {
                              return "Theme" + std::to_string(info.param.theme);
                          });
+
+// Without the coins for a theme the player never opens the shop.
+TEST(ThemeShoppingTest, ThePlayerLeavesTheShopShutWhenNoThemeIsAffordable) {
+    SaveFile save("no-shopping");
+    SqlitePrefsStore::Open(save.path())->SetInt("PlayerCoin", 99);
+    Runtime rt{Settings()};
+    rt.SetPrefs(SqlitePrefsStore::Open(save.path()));
+    App::Instance();
+    ASSERT_TRUE(rt.LoadScene("e_01"));
+    Autoplay player;
+    bool opened = false;
+    for (int i = 0; i < static_cast<int>(20 / kFrame); ++i) {
+        player.BeforeFrame(rt);
+        rt.Frame(kFrame);
+        if (GameData::GetPlayerCoin() >= 100) break;  // a coin award made the first theme affordable
+        opened = opened || Active<ThemeShop>(rt)->isShopOpen;
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(player.shopVisits(), 0);
+    EXPECT_GT(player.drops(), 0);
+}
 
 // With coins for every theme the player buys the cheapest once in a visit and plays on in it;
 // the next visit it buys again; and a game started again on the save opens in the last one.
