@@ -35,7 +35,15 @@ void ThemedClaw::OnClawUpward() {
     if (isActiveAndEnabled()) ClawUpward();
 }
 
-void ThemedClaw::OnDisable() { CancelIdleGestures(); }
+// Shown again by a theme of its own (its start ran the first time): back to its resting pose.
+void ThemedClaw::OnEnable() {
+    if (hidden_) ClawIdle();
+}
+
+void ThemedClaw::OnDisable() {
+    hidden_ = true;
+    CancelIdleGestures();
+}
 
 void ThemedClaw::Play(const std::string& animation, bool loop) {
     if (clawAnim) clawAnim->SetAnimation(0, animation, loop);

@@ -33,6 +33,7 @@ public:
     void OnClawDownward();
     void OnClawCatch();
     void OnClawUpward();
+    void OnEnable() override;
     void OnDisable() override;
 
 protected:
@@ -49,4 +50,7 @@ protected:
     void HoldClawHook();
     void ReleaseClawHook();
     void PlayRandomOneShot(const std::vector<std::string>& clips);
+
+private:
+    bool hidden_ = false;  // hidden once since it was first shown
 };

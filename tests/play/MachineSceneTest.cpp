@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "framework/App.h"
+#include "framework/MgrAudio.h"
 #include "platform/Runtime.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "play/CapsuleBall.h"
 #include "play/CapsuleKind.h"
@@ -17,6 +19,7 @@
 #include "play/GameManage.h"
 #include "play/RockingBar.h"
 #include "themes/PlierClaw.h"
+#include "themes/SpaceClaw.h"
 
 namespace {
 
@@ -190,3 +193,24 @@ TEST_F(MachineSceneTest, ADropStraightOverALooseCoinOrABallCatchesIt) {
 }
 
 }  // namespace
+
+// The claw carries the characters of all the machine's themes and the claw hook's events are
+// bound to each: the one not shown ignores them, and a character shown again rests and idles.
+TEST_F(MachineSceneTest, OnlyTheShownClawCharacterAnswersTheClawHook) {
+    Seconds(4);
+    PlierClaw* pliers = rt.world().FindObjectOfType<PlierClaw>();
+    SpaceClaw* space = rt.world().FindObjectOfType<SpaceClaw>(true);
+    ASSERT_TRUE(pliers && space);
+    ASSERT_FALSE(space->gameObject().activeInHierarchy());
+    const OperationInfo* down = space->typeInfo()->FindOperation("ClawDownward");
+    ASSERT_NE(down, nullptr);
+    down->call(*space, Arg{});
+    EXPECT_FALSE(App::Audio()->IsSoundPlaying("catcher_down_vacuum")) << "the hidden space claw stays still";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    EXPECT_TRUE(pliers->IsInvoking("OtherClawIdle"));
+    pliers->gameObject().SetActive(false);
+    EXPECT_FALSE(pliers->IsInvoking("OtherClawIdle"));
+    pliers->gameObject().SetActive(true);
+    EXPECT_TRUE(pliers->IsInvoking("OtherClawIdle")) << "shown again, it idles";
+}
