@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/GameData.h"
 #include "menus/PlayAgainButton.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -10,11 +11,20 @@
 #include "play/CrawButton.h"
 #include "play/GameManage.h"
 #include "play/RockingBar.h"
+#include "platform/render/Camera.h"
+#include "themes/MachinTheme.h"
+#include "themes/ThemeShop.h"
 
 namespace {
 
 // Interface objects sit in screen pixels (bottom-left origin), as the input does.
 Vec2 ScreenOf(const Transform& t) { return t.position().xy(); }
+
+// Scene objects (the theme shop's) are seen through the main camera.
+Vec2 ScreenOfWorld(Runtime& rt, Vec3 world) {
+    Camera* camera = Camera::main(rt);
+    return camera ? camera->WorldToScreenPoint(world).xy() : Vec2{};
+}
 
 }  // namespace
 
@@ -73,7 +83,18 @@ void Autoplay::BeforeFrame(Runtime& rt) {
         stickDown_ = false;
         missed_.clear();
         judged_ = false;
+        shopVisited_ = false;
+        buying_ = Ref<MachinTheme>();
+        entryTapped_ = false;
+        shopSince_ = -1;
     }
+
+    ThemeShop* shop = rt.world().FindObjectOfType<ThemeShop>();
+    if (shop && shop->isShopOpen) {
+        Shop(rt, *shop, now);
+        return;
+    }
+    shopSince_ = -1;
 
     // A panel holds the play (the finish panel hides the controls): wait a moment, then tap
     // the middle of the screen to close it.
@@ -97,6 +118,7 @@ void Autoplay::BeforeFrame(Runtime& rt) {
         case Phase::Wait: {
             bool resting = hook->clawHookState != ClawHookState::Clawing && hook->canMove;
             if (!resting || now - phaseStart_ < 0.5) break;
+            if (shop && VisitShop(rt, *shop)) break;
             if (!FindTarget(rt, clawX, targetX_)) break;
             phase_ = Phase::Steer;
             phaseStart_ = now;
@@ -163,5 +185,43 @@ void Autoplay::BeforeFrame(Runtime& rt) {
                 phaseStart_ = now;
             }
             break;
+    }
+}
+
+MachinTheme* Autoplay::ThemeToBuy(const ThemeShop& shop) {
+    MachinTheme* best = nullptr;
+    int coins = GameData::GetPlayerCoin();
+    for (const auto& ref : shop.machinThemes) {
+        MachinTheme* entry = ref.get();
+        if (!entry || entry->pricing > coins || entry->IsOwned()) continue;
+        if (!best || entry->pricing < best->pricing) best = entry;
+    }
+    return best;
+}
+
+bool Autoplay::VisitShop(Runtime& rt, ThemeShop& shop) {
+    if (shopVisited_ || !shop.shopButton || !shop.shopButton->activeInHierarchy()) return false;
+    MachinTheme* entry = ThemeToBuy(shop);
+    if (!entry) return false;
+    shopVisited_ = true;
+    ++shopVisits_;
+    buying_ = Ref<MachinTheme>(entry);
+    entryTapped_ = false;
+    // The button's box sits a unit above its foot.
+    Tap(rt, kTapFinger, ScreenOfWorld(rt, shop.shopButton->transform().position() + Vec3{0, 1, 0}));
+    return true;
+}
+
+void Autoplay::Shop(Runtime& rt, ThemeShop& shop, double now) {
+    if (shopSince_ < 0) shopSince_ = now;
+    if (MachinTheme* entry = buying_.get(); entry && !entryTapped_ && shop.EntriesAcceptTaps()) {
+        entryTapped_ = true;
+        Tap(rt, kTapFinger, ScreenOfWorld(rt, entry->transform().position()));
+        return;
+    }
+    // Nothing to buy after all, or the tap was not taken: leave by the close button.
+    if (now - shopSince_ > 3 && now - lastPanelTap_ > 1 && shop.closeButton && shop.EntriesAcceptTaps()) {
+        lastPanelTap_ = now;
+        Tap(rt, kTapFinger, ScreenOfWorld(rt, shop.closeButton->transform().position()));
     }
 }

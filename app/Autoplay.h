@@ -2,6 +2,8 @@
 // A built-in player that plays a machine like a child: it waits for the balls to settle,
 // steers the claw over the nearest catchable ball with the joystick as a finger would
 // (down, a drag past the dead zone, up), taps the red button, and taps to close panels.
+// Once a visit, when the coins buy a theme it does not own yet, it opens the theme shop between
+// drops, taps the cheapest such theme and plays on in it.
 // It feeds the runtime's input before each frame, so the game sees only fingers.
 #include <string>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "platform/objects/Object.h"
 
 class GameManage;
+class MachinTheme;
 class Runtime;
+class ThemeShop;
 class Transform;
 
 class Autoplay {
@@ -18,6 +22,7 @@ public:
     // Queues this frame's fingers; call before Runtime::Frame.
     void BeforeFrame(Runtime& rt);
     int drops() const { return drops_; }
+    int shopVisits() const { return shopVisits_; }
 
 private:
     enum class Phase { Wait, Steer, Settle, Drop, Rising };
@@ -25,6 +30,13 @@ private:
 
     void Tap(Runtime& rt, int finger, Vec2 at);
     bool FindTarget(Runtime& rt, float clawX, float& targetX);
+    // The cheapest theme the coins buy and that is not owned; none if there is none.
+    static MachinTheme* ThemeToBuy(const ThemeShop& shop);
+    // Between drops: opens the shop if a theme is to be bought (once a visit).
+    bool VisitShop(Runtime& rt, ThemeShop& shop);
+    // The shop is open: tap the chosen entry once it takes taps, then wait for the shop to close
+    // (or close it if nothing happens).
+    void Shop(Runtime& rt, ThemeShop& shop, double now);
 
     Phase phase_ = Phase::Wait;
     double phaseStart_ = 0;
@@ -41,5 +53,10 @@ private:
     std::vector<float> missed_;
     bool judged_ = false;
     Ref<GameManage> machine_;   // the visit being played
+    bool shopVisited_ = false;  // this visit's one look into the shop
+    Ref<MachinTheme> buying_;
+    bool entryTapped_ = false;
+    double shopSince_ = -1;
+    int shopVisits_ = 0;
     double outsideSince_ = -1;  // when the player left the last machine
 };

@@ -65,7 +65,7 @@ void SlideToysPlane::OnDisable() {
     gestures.RemoveListener(upListener_);
     downListener_ = upListener_ = 0;
     isPressing = false;
-    if (m_lastToy) m_lastToy->CallOperation("StopPerformance");
+    if (Behaviour* toy = m_lastToy.get(); toy && stopLastToy) stopLastToy(*toy);
 }
 
 void SlideToysPlane::OnDragGesture() {

@@ -3,6 +3,8 @@
 // slows down inside a soft zone beyond each limit and springs back to the limit once let go;
 // it never passes the hard limits. The album's slots and the theme shop's entries ride on it
 // and ignore taps while it is being dragged.
+#include <functional>
+
 #include "platform/objects/Behaviour.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -10,9 +12,10 @@ class DragRecognizer;
 
 class SlideToysPlane : public Behaviour {
 public:
-    // The toy tapped last (its performance stops when another is tapped or the panel goes):
-    // any behaviour with a "StopPerformance" operation.
+    // The toy tapped last; when the panel goes, stopLastToy (set by whoever rides on the
+    // panel, such as the album) is told to end its performance.
     Ref<Behaviour> m_lastToy;
+    std::function<void(Behaviour&)> stopLastToy;
     bool canSlide = true;
     bool isDraging = false;
     Ref<Transform> targetPanel;

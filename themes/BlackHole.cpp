@@ -44,6 +44,7 @@ std::string BlackHole::HoleSkin(int themeNumber) {
 }
 
 void BlackHole::StartSuctionGold() {
+    if (!isActiveAndEnabled()) return;  // the set of another theme is shown
     StopSequence("SuctionGold");
     StartSequence("SuctionGold", SuctionGold());
 }

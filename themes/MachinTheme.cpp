@@ -67,6 +67,10 @@ void MachinTheme::Start() {
     };
 }
 
+bool MachinTheme::IsOwned() const {
+    return isUnlock || GameData::GetThemeBought(ThemeShop::KindWord() + "Theme" + gameObject().name()) > 0;
+}
+
 void MachinTheme::Select() {
     MyTween::ColorTo(m_Machine.get(), kSelectTime, kGrey);
     if (rockerTran) MyTween::ColorTo(&rockerTran->gameObject(), kSelectTime, kGrey);

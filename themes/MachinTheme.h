@@ -32,6 +32,8 @@ public:
     void Select();
     void Deselect();
     void OnEntryClick();
+    // Owned: free in the scene or bought, read from the save before the entry has started.
+    bool IsOwned() const;
 
 private:
     void Purchase();

@@ -11,12 +11,13 @@
 #include "play/ClawHook.h"
 #include "play/GameManage.h"
 
-TOYCLAW_REGISTER(PlierClaw);
-
 namespace {
 const std::vector<std::string> kTired{"wawa_tired1", "wawa_tired2", "wawa_tired3"};
 const std::vector<std::string> kLaugh{"wawa_laugh1", "wawa_laugh2", "wawa_laugh3"};
 }  // namespace
+
+// After the names above: registering describes the type, which lists them.
+TOYCLAW_REGISTER(PlierClaw);
 
 void PlierClaw::Describe(Description<PlierClaw>& d) {
     d.Base<ThemedClaw>();

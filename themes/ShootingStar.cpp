@@ -34,7 +34,10 @@ void ShootingStar::Describe(Description<ShootingStar>& d) {
     d.Uses(AssetKind::Clip, "crash_star");
 }
 
-void ShootingStar::StarStrike() { StartSequence("Strike", Strike()); }
+void ShootingStar::StarStrike() {
+    if (!isActiveAndEnabled()) return;  // the set of another theme is shown
+    StartSequence("Strike", Strike());
+}
 
 Sequence ShootingStar::Strike() {
     if (delay > 0) co_await Seconds(delay);

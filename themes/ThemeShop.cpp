@@ -16,6 +16,7 @@
 #include "play/GameManage.h"
 #include "play/RockingBar.h"
 #include "themes/MachinTheme.h"
+#include "themes/ThemeSetParts.h"
 
 TOYCLAW_REGISTER(ThemeShop);
 
@@ -38,6 +39,7 @@ void ThemeShop::Describe(Description<ThemeShop>& d) {
     d.Field("sceneThemeKey", &ThemeShop::sceneThemeKey);
     d.Field("currentSceneTheme", &ThemeShop::currentSceneTheme);
     d.Field("currentEntry", &ThemeShop::currentEntry);
+    d.Event("shopClosedEvent", &ThemeShop::shopClosedEvent);
     d.Operation("UpdateShopButton", &ThemeShop::UpdateShopButton);
     d.Operation("Open", &ThemeShop::Open);
     d.Operation("Close", &ThemeShop::Close);
@@ -107,6 +109,10 @@ void ThemeShop::ActivateTheme(int n) {
     if (GameObject* set = currentSceneTheme.get()) {
         set->SetActive(true);
         joystick = set->GetComponentInChildren<RockingBar>(true);
+        // A joystick under the interface root belongs to the set through its parts.
+        if (ThemeSetParts* parts = set->GetComponent<ThemeSetParts>(); parts && !joystick)
+            for (auto& part : parts->parts)
+                if (GameObject* o = part.get(); o && !joystick) joystick = o->GetComponentInChildren<RockingBar>(true);
     }
     if (MachinTheme* entry = currentEntry.get()) entry->Select();
     if (AmbManager* amb = m_ambManager.get()) amb->ApplyTheme(n + 1, joystick);
@@ -183,7 +189,7 @@ Sequence ThemeShop::CloseSequence(float delay) {
     isShopOpen = false;
     SetCoinOrder(kClosedCoinOrder);
     if (UIROOT) UIROOT->SetActive(true);
-    UnlockHomeButton();
+    shopClosedEvent.Invoke();  // the home button on the controls is ready again
     if (closeButton) closeButton->SetActive(false);
 }
 
@@ -216,20 +222,4 @@ void ThemeShop::SetCanSlide(bool value) {
 
 void ThemeShop::SetCoinOrder(int order) {
     if (_coinRecord) _coinRecord->SetSortingGroupOrder(order);
-}
-
-// The home button on the controls (when there is one) is ready again once they come back.
-void ThemeShop::UnlockHomeButton() {
-    if (!UIROOT) return;
-    const TypeInfo* home = TypeRegistry::Global().Find("Home");
-    if (!home) return;
-    for (Behaviour* b : UIROOT->GetComponentsInChildren<Behaviour>(true)) {
-        const TypeInfo* info = TypeRegistry::Global().Find(typeid(*b));
-        if (info != home) continue;
-        const FieldInfo* ready = info->FindField("isReady");
-        const OperationInfo* setReady = info->FindOperation("SetReady");
-        if (ready && ready->type->kind == FieldKind::Bool && setReady && !*static_cast<bool*>(ready->address(*b)))
-            setReady->call(*b, Arg{true});
-        return;
-    }
 }

@@ -35,6 +35,8 @@ public:
     std::string sceneThemeKey;
     Ref<GameObject> currentSceneTheme;
     Ref<MachinTheme> currentEntry;
+    // Raised when the panel has gone and the controls are back.
+    Event shopClosedEvent;
 
     // More coins than this, and nothing bought yet, and the button invites.
     static constexpr int kInviteCoins = 200;
@@ -66,6 +68,5 @@ private:
     void ActivateTheme(int n);
     void SetCanSlide(bool value);
     void SetCoinOrder(int order);
-    void UnlockHomeButton();
     Ref<SkeletonAnimation> shopButtonAnim_;
 };

@@ -13,11 +13,36 @@ void ThemedClaw::Describe(Description<ThemedClaw>& d) {
     d.Field("clawAnim", &ThemedClaw::clawAnim);
     d.Field("holdPosition", &ThemedClaw::holdPosition);
     d.Field("caughtBall", &ThemedClaw::caughtBall);
-    d.Operation("ClawIdle", &ThemedClaw::ClawIdle);
+    // A machine carries the characters of all its themes on the one claw, and the claw hook's
+    // events are bound to each: only the character shown answers them.
+    d.Operation("ClawIdle", &ThemedClaw::OnClawIdle);
     d.Operation("OtherClawIdle", &ThemedClaw::OtherClawIdle);
-    d.Operation("ClawDownward", &ThemedClaw::ClawDownward);
-    d.Operation("ClawCatch", &ThemedClaw::ClawCatch);
-    d.Operation("ClawUpward", &ThemedClaw::ClawUpward);
+    d.Operation("ClawDownward", &ThemedClaw::OnClawDownward);
+    d.Operation("ClawCatch", &ThemedClaw::OnClawCatch);
+    d.Operation("ClawUpward", &ThemedClaw::OnClawUpward);
+}
+
+void ThemedClaw::OnClawIdle() {
+    if (isActiveAndEnabled()) ClawIdle();
+}
+void ThemedClaw::OnClawDownward() {
+    if (isActiveAndEnabled()) ClawDownward();
+}
+void ThemedClaw::OnClawCatch() {
+    if (isActiveAndEnabled()) ClawCatch();
+}
+void ThemedClaw::OnClawUpward() {
+    if (isActiveAndEnabled()) ClawUpward();
+}
+
+// Shown again by a theme of its own (its start ran the first time): back to its resting pose.
+void ThemedClaw::OnEnable() {
+    if (hidden_) ClawIdle();
+}
+
+void ThemedClaw::OnDisable() {
+    hidden_ = true;
+    CancelIdleGestures();
 }
 
 void ThemedClaw::Play(const std::string& animation, bool loop) {

@@ -28,6 +28,13 @@ public:
     virtual void ClawDownward() {}
     virtual void ClawCatch() {}
     virtual void ClawUpward() {}
+    // What the bindings call: the phase, when this character is shown.
+    void OnClawIdle();
+    void OnClawDownward();
+    void OnClawCatch();
+    void OnClawUpward();
+    void OnEnable() override;
+    void OnDisable() override;
 
 protected:
     // Track 0 of the character; nothing when it has none.
@@ -43,4 +50,7 @@ protected:
     void HoldClawHook();
     void ReleaseClawHook();
     void PlayRandomOneShot(const std::vector<std::string>& clips);
+
+private:
+    bool hidden_ = false;  // hidden once since it was first shown
 };

@@ -62,6 +62,7 @@ void UFO::ClickBounce() {
 }
 
 void UFO::UFOAddCapsule() {
+    if (!isActiveAndEnabled()) return;  // the set of another theme is shown
     StopSequence("Visit");
     StartSequence("Visit", Visit());
 }

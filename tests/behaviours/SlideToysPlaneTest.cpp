@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "behaviours/SlideToysPlane.h"
 #include "platform/Runtime.h"
@@ -167,6 +168,20 @@ TEST_F(SlideToysPlaneTest, ALockedPanelAndTouchesOnInterfaceControlsAreIgnored) 
     Frames(1);
     EXPECT_FALSE(plane->isPressing) << "the press still ends";
     EXPECT_FALSE(plane->isCoasting);
+}
+
+TEST_F(SlideToysPlaneTest, WhenThePanelGoesTheLastTappedToyIsToldToStop) {
+    GameObject* toy = rt.world().CreateObject("Toy", panel);
+    Behaviour* performer = toy->AddComponent<SlideToysPlane>();
+    std::vector<Behaviour*> stopped;
+    plane->stopLastToy = [&stopped](Behaviour& b) { stopped.push_back(&b); };
+    plane->gameObject().SetActive(false);
+    EXPECT_TRUE(stopped.empty()) << "no toy tapped yet";
+    plane->gameObject().SetActive(true);
+    plane->m_lastToy = Ref<Behaviour>(performer);
+    plane->gameObject().SetActive(false);
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_EQ(stopped[0], performer);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 // plays is in the baked content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "behaviours/SlideToysPlane.h"
 #include "framework/App.h"
 #include "platform/Runtime.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -62,6 +64,23 @@ TEST_F(ThemeContentTest, EveryClipTheseThemesPlayIsBaked) {
         EXPECT_GT(clips[clip]["seconds"].get<double>(), 0.1) << clip;
     }
     EXPECT_TRUE(clips["catcher_down_vacuum"]["loop"].get<bool>()) << "it hums for the whole descent";
+}
+
+// The claws list the gestures' voices they pick from; a list filled after the type registered
+// would leave them out of the content check.
+TEST_F(ThemeContentTest, BothClawsListTheirTiredAndLaughingVoicesAndEachIsBaked) {
+    const auto& clips = Manifest()["clips"];
+    for (const char* type : {"PlierClaw", "SpaceClaw"}) {
+        const TypeInfo* info = TypeRegistry::Global().Find(type);
+        ASSERT_NE(info, nullptr) << type;
+        std::vector<std::string> voices;
+        for (const auto& used : info->uses)
+            if (used.kind == AssetKind::Clip && used.name.rfind("wawa_", 0) == 0) voices.push_back(used.name);
+        for (const char* clip : {"wawa_tired1", "wawa_tired2", "wawa_tired3", "wawa_laugh1", "wawa_laugh2", "wawa_laugh3"}) {
+            EXPECT_NE(std::find(voices.begin(), voices.end(), clip), voices.end()) << type << " does not list " << clip;
+            EXPECT_TRUE(clips.contains(clip)) << clip;
+        }
+    }
 }
 
 TEST_F(ThemeContentTest, TheShopHoldsSixEntriesAButtonThatCanInviteAndAPanelThatWaits) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "framework/App.h"
+#include "framework/MgrAudio.h"
 #include "platform/Runtime.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "play/CapsuleBall.h"
 #include "play/CapsuleKind.h"
@@ -17,6 +19,7 @@
 #include "play/GameManage.h"
 #include "play/RockingBar.h"
 #include "themes/PlierClaw.h"
+#include "themes/SpaceClaw.h"
 
 namespace {
 
@@ -60,6 +63,7 @@ protected:
 };
 
 TEST_F(MachineSceneTest, LoadsWithEveryPartWired) {
+    rt.Frame(kFrame);  // the theme shop shows the current theme's set, with its claw and joystick
     auto* hook = rt.world().FindObjectOfType<ClawHook>();
     auto* pliers = rt.world().FindObjectOfType<PlierClaw>();
     auto* button = rt.world().FindObjectOfType<CrawButton>();
@@ -132,10 +136,20 @@ TEST_F(MachineSceneTest, ButtonPressDropsTheClawAndItComesBackToRest) {
     EXPECT_EQ(hook->clawHookState, ClawHookState::Normal);
     EXPECT_TRUE(hook->canMove);
     EXPECT_NEAR(hook->transform().position().y, 6.5f, 0.05f);
-    // A caught ball is removed at the top; an empty catch leaves them all.
+    // A caught ball is removed 0.2 s after the top; an empty catch leaves them all.
+    Seconds(0.3);
     EXPECT_EQ(Balls().size(), before - (Logged("CatchBall") == 1 ? 1 : 0));
 
-    Seconds(1);  // and a second drop is accepted
+    // The award panel a catch opens closes at a touch; then a second drop is accepted.
+    for (int i = 0; i < 20 && !GameManage::Instance()->CanPlay(); ++i) {
+        Seconds(1);
+        rt.input().QueueFingerDown(2, {640, 360});
+        rt.Frame(kFrame);
+        rt.input().QueueFingerUp(2, {640, 360});
+        rt.Frame(kFrame);
+    }
+    ASSERT_TRUE(GameManage::Instance()->CanPlay());
+    Seconds(1);
     Tap(rt.world().FindObjectOfType<CrawButton>()->gameObject());
     EXPECT_EQ(Logged("ClawHookDownword"), 2);
 }
@@ -179,3 +193,24 @@ TEST_F(MachineSceneTest, ADropStraightOverALooseCoinOrABallCatchesIt) {
 }
 
 }  // namespace
+
+// The claw carries the characters of all the machine's themes and the claw hook's events are
+// bound to each: the one not shown ignores them, and a character shown again rests and idles.
+TEST_F(MachineSceneTest, OnlyTheShownClawCharacterAnswersTheClawHook) {
+    Seconds(4);
+    PlierClaw* pliers = rt.world().FindObjectOfType<PlierClaw>();
+    SpaceClaw* space = rt.world().FindObjectOfType<SpaceClaw>(true);
+    ASSERT_TRUE(pliers && space);
+    ASSERT_FALSE(space->gameObject().activeInHierarchy());
+    const OperationInfo* down = space->typeInfo()->FindOperation("ClawDownward");
+    ASSERT_NE(down, nullptr);
+    down->call(*space, Arg{});
+    EXPECT_FALSE(App::Audio()->IsSoundPlaying("catcher_down_vacuum")) << "the hidden space claw stays still";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    EXPECT_TRUE(pliers->IsInvoking("OtherClawIdle"));
+    pliers->gameObject().SetActive(false);
+    EXPECT_FALSE(pliers->IsInvoking("OtherClawIdle"));
+    pliers->gameObject().SetActive(true);
+    EXPECT_TRUE(pliers->IsInvoking("OtherClawIdle")) << "shown again, it idles";
+}

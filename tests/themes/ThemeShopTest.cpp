@@ -204,6 +204,8 @@ TEST(ThemeShopTest, OpeningStopsPlayAndTheCurrentEntryOnlyClosesTheShop) {
     Runtime rt;
     GameData::SetPlayerCoin(1000);
     ShopScene s(rt);
+    int closedEvents = 0;
+    s.shop->shopClosedEvent.AddListener([&closedEvents] { ++closedEvents; });
     s.shop->Open();
     EXPECT_FALSE(s.round->CanPlay());
     EXPECT_EQ(s.coinIcon->sortingOrder, 1151 + 500) << "the coin display is lifted over the panel";
@@ -223,7 +225,9 @@ TEST(ThemeShopTest, OpeningStopsPlayAndTheCurrentEntryOnlyClosesTheShop) {
     EXPECT_EQ(s.Logged("audio clip : correct_button"), 1);
     EXPECT_TRUE(s.round->CanPlay());
     EXPECT_FALSE(s.list->canSlide);
+    EXPECT_EQ(closedEvents, 0) << "raised once the panel has gone";
     s.Seconds(0.22);
+    EXPECT_EQ(closedEvents, 1);
     EXPECT_FALSE(s.shop->isShopOpen);
     EXPECT_FALSE(s.plane->activeSelf());
     EXPECT_TRUE(s.uiRoot->activeSelf());
