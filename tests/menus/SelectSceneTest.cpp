@@ -273,7 +273,30 @@ TEST_F(SelectSceneTest, ATapOnTheCentredShowcaseOpensItsAlbumOnlyWhenTheAlbumIsI
     }
 }
 
-TEST_F(SelectSceneTest, SceneryOutOfViewIsSwitchedOffAndNamedSo) {
+TEST_F(SelectSceneTest, ADragThatEndsOverTheCentredMachineDoesNotEnterIt) {
+    GameData::SetSelectSceneSign(0);
+    Load();
+    Seconds(2);
+    Vec3 at = WindowOf(1);
+    rt.input().QueueFingerDown(0, Screen(at));
+    rt.Frame(kFrame);
+    for (int i = 1; i <= 10; ++i) {
+        rt.input().QueueFingerMove(0, Screen(at + Vec3{0.08f * i, 0, 0}));
+        rt.Frame(kFrame);
+    }
+    ASSERT_TRUE(carousel->_isFingerDraging);
+    rt.input().QueueFingerUp(0, Screen(at + Vec3{0.8f, 0, 0}));
+    rt.Frame(kFrame);
+    EXPECT_TRUE(carousel->canSlide);
+    EXPECT_FALSE(App::Level()->busy());
+    EXPECT_EQ(Playing("catcher_click"), 0);
+    // It snaps back to the machine it was on.
+    Seconds(0.4);
+    EXPECT_EQ(carousel->currentMachine.get(), &Machine(1)->transform());
+    EXPECT_NEAR(carousel->targetPanel->position().x, -3.1f, 1e-3);
+}
+
+TEST_F(SelectSceneTest, SceneryOutOfViewIsSwitchedOffAndNamedSoAndComesOnWhenTheScreenWidens) {
     Load();
     Seconds(0.2);
     auto ranges = rt.world().FindObjectsOfType<VisibleRange>(true);
@@ -286,6 +309,13 @@ TEST_F(SelectSceneTest, SceneryOutOfViewIsSwitchedOffAndNamedSo) {
         bool inView = std::fabs(v->transform().position().x) - 1 < half;
         EXPECT_EQ(v->_Target->activeSelf(), inView) << v->baseName;
         EXPECT_EQ(v->gameObject().name(), (inView ? "( 0 0 )   " : "( -  - )   ") + v->baseName);
+        EXPECT_FALSE(inView) << "a 16:9 screen shows no side scenery";
+    }
+    rt.system().SetScreenSize(2340, 1080);
+    Seconds(0.1);
+    for (VisibleRange* v : ranges) {
+        EXPECT_TRUE(v->_Target->activeSelf()) << v->baseName;
+        EXPECT_EQ(v->gameObject().name(), "( 0 0 )   " + v->baseName);
     }
 }
 
