@@ -63,7 +63,7 @@ void PresentBox::OnBoxClick() {
 Sequence PresentBox::Open() {
     transform().SetLocalRotation(Quat::Identity());
     if (lid) {
-        Tween::LocalMoveY(*lid, lid->localPosition().y + 0.9f, 0.35f).SetEase(Ease::OutBack);
+        Tween::LocalMoveY(*lid, lid->localPosition().y + 0.45f, 0.35f).SetEase(Ease::OutBack);
         Tween::LocalRotateTo(*lid, {0, 0, 18}, 0.35f).SetEase(Ease::OutQuad);
     }
     if (sparkle) sparkle->SetActive(true);
