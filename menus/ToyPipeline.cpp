@@ -91,7 +91,8 @@ void ToyPipeline::ShowToys() {
         auto* body = holder->AddComponent<Rigidbody2D>();
         body->mass = 1.5f;
         body->linearDrag = 0.8f;
-        body->angularDrag = 2;
+        // They slide and bump but stay upright: a toy on its head is hard to make out.
+        body->freezeRotation = true;
         holder->AddComponent<CircleCollider2D>()->radius = toyRadius;
         toys_.emplace_back(holder);
         float scale = toyScale;
