@@ -110,6 +110,13 @@ TEST_F(GuideFixtureSceneTest, TheDropButtonIsHeldForFifteenSecondsWithoutAJoysti
     Seconds(0.35);
     EXPECT_EQ(Hint("LeftSlide"), nullptr) << "faded out and gone";
     EXPECT_EQ(Hint("Click"), nullptr);
+
+    // The guide button goes once the claw (tagged Player) comes down into its zone.
+    GameObject* guideButton = rt.world().FindIncludingInactive("GuideButtonHint/GuideButton");
+    ASSERT_NE(guideButton, nullptr);
+    EXPECT_TRUE(guideButton->activeSelf());
+    Seconds(3);
+    EXPECT_FALSE(guideButton->activeSelf());
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
