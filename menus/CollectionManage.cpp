@@ -66,6 +66,7 @@ void CollectionManage::Describe(Description<CollectionManage>& d) {
     d.Operation("EnableBackButton", &CollectionManage::EnableBackButton);
     d.Uses(AssetKind::Clip, kCloseClip);
     d.Uses(AssetKind::Clip, "click_toy");
+    d.Uses(AssetKind::Scene, "selectscene");
 }
 
 CollectionManage* CollectionManage::Instance() {
@@ -79,6 +80,11 @@ CollectionManage* CollectionManage::Instance() {
 void CollectionManage::Start() {
     if (isBackTitle) SetSceneVolume(kSceneVolume);
     RefreshCount();
+    // The scroller stops the album's last tapped toy when it goes.
+    if (SlideToysPlane* plane = _slideToysPlane.get())
+        plane->stopLastToy = [](Behaviour& toy) {
+            if (auto* capsule = dynamic_cast<CapsuleToys*>(&toy)) capsule->StopPerformance();
+        };
     // The back button keeps to the screen's top-right corner through its screen anchor.
     if (!backButton) {
         App::LogWarning("CollectionManage " + transform().Path() + " has no back button");

@@ -261,11 +261,10 @@ TEST_F(CollectionAlbumSceneTest, BackIsIgnoredWhileDraggingAndOtherwiseLeavesFor
 
     Tap(back->transform().position());
     EXPECT_NE(App::Audio()->SceneSource("button_close_click"), nullptr);
-    // The selection scene is not part of this build: the change is refused by name, and the
-    // back button works again rather than leaving the child stuck.
-    ASSERT_FALSE(problems.empty());
-    EXPECT_NE(problems.back().find("\"selectscene\""), std::string::npos) << problems.back();
-    EXPECT_TRUE(back->GetComponent<UIBoxCollider>()->enabled());
+    EXPECT_FALSE(back->GetComponent<UIBoxCollider>()->enabled()) << "one tap, one change";
+    Seconds(4);
+    EXPECT_EQ(rt.world().activeScene(), "selectscene");
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 // The album as the panel of a machine scene, opened by the album button.
