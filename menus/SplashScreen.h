@@ -6,9 +6,9 @@
 
 class SplashScreen : public Behaviour {
 public:
-    Ref<GameObject> _Tamsk;  // the brand mark (a widget) that slides down at the end
+    Ref<GameObject> _Tamsk;  // the brand mark that slides down off the screen at the end
 
-    static constexpr float kSlide = 15;  // interface units down
+    static constexpr float kSlide = 15;  // units down: the height of the screen
     static constexpr float kSlideSeconds = 0.5f;
 
     static void Describe(Description<SplashScreen>& d);

@@ -2,11 +2,12 @@
 """Draws the game's words (titles, dialog questions, the grown-up line) as SVG paths.
 
 The words are art, not text: SVG text would depend on the fonts of the machine that bakes,
-and the runtime's font has no Chinese, Japanese or Korean. The letters come from two fonts
+and the runtime's font has no Chinese, Japanese or Korean. The words are the game's texts (content/texts/LANG.json). The letters come from two fonts
 packaged in Debian (fonts-comfortaa for the Latin words, fonts-wqy-microhei for the others),
 taken glyph by glyph, so only the glyphs used end up in the game. Run it again after changing
 a word: python3 content/art/words/make_words.py (needs python3-fonttools).
 """
+import json
 import os
 from fontTools.pens.svgPathPen import SVGPathPen
 from fontTools.pens.transformPen import TransformPen
@@ -16,26 +17,26 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LATIN = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 CJK = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 
-# name: (text, font, letter height px, fill, outline)
-TITLE = ("#FFCB45", "#A86A12")
+# The words themselves are the game's texts, content/texts/LANG.json, one file a language.
+TEXTS = os.path.join(HERE, "..", "..", "texts")
+SUFFIX = {"en": "en", "zh": "zh", "zh-hant": "zht", "ja": "ja", "ko": "ko"}
+# text key: (sprite prefix, letter height px for Latin, for the others, fill, outline)
+STYLES = {
+    "title": ("title", 120, 120, "#FFCB45", "#A86A12"),
+    "confirm_leave": ("confirm", 44, 48, "#2F5F78", None),
+    "gate_ask": ("gate", 44, 46, "#2F5F78", None),
+}
 WORDS = {
-    "title_en": ("Toy Claw", LATIN, 120, *TITLE),
-    "title_zh": ("玩具夹夹乐", CJK, 120, *TITLE),
-    "title_zht": ("玩具夾夾樂", CJK, 120, *TITLE),
-    "title_ja": ("トイクロー", CJK, 120, *TITLE),
-    "title_ko": ("토이 클로", CJK, 120, *TITLE),
-    "confirm_en": ("Leave the machine?", LATIN, 44, "#2F5F78", None),
-    "confirm_zh": ("要离开吗？", CJK, 48, "#2F5F78", None),
-    "confirm_zht": ("要離開嗎？", CJK, 48, "#2F5F78", None),
-    "confirm_ja": ("やめますか？", CJK, 48, "#2F5F78", None),
-    "gate_en": ("Ask a grown-up", LATIN, 44, "#2F5F78", None),
-    "gate_zh": ("请大人来回答", CJK, 48, "#2F5F78", None),
-    "gate_zht": ("請大人來回答", CJK, 48, "#2F5F78", None),
-    "gate_ja": ("おとなのひとにきいてね", CJK, 44, "#2F5F78", None),
-    "gate_ko": ("어른에게 물어보세요", CJK, 44, "#2F5F78", None),
     "brand_words": ("TOY CLAW", LATIN, 90, "#FF6F91", "#A63D5E"),
     "brand_studio": ("studio", LATIN, 40, "#2F5F78", None),
 }
+for lang, suffix in SUFFIX.items():
+    with open(os.path.join(TEXTS, lang + ".json"), encoding="utf-8") as f:
+        texts = json.load(f)
+    for key, (prefix, latin, other, fill, outline) in STYLES.items():
+        if key in texts:
+            font_path = LATIN if lang == "en" else CJK
+            WORDS[prefix + "_" + suffix] = (texts[key], font_path, latin if lang == "en" else other, fill, outline)
 
 FONTS = {}
 
