@@ -40,7 +40,11 @@ void QuitApp::Ask() {
         return;
     }
     if (waitRelease_) return;
-    UIRoot* root = rt.world().FindObjectOfType<UIRoot>();
+    // The interface root: the one named "UI Root" where a scene has several.
+    auto roots = rt.world().FindObjectsOfType<UIRoot>();
+    UIRoot* root = roots.size() == 1 ? roots[0] : nullptr;
+    for (UIRoot* r : roots)
+        if (roots.size() > 1 && r->gameObject().name() == "UI Root") root = r;
     if (!root) {
         App::LogWarning("QuitApp: no interface root for the confirm dialog");
         return;

@@ -7,6 +7,7 @@
 #include "menus/ConfirmView.h"
 #include "menus/Home.h"
 #include "menus/QuitApp.h"
+#include "platform/ui/UISprite.h"
 #include "tests/content/LaunchFixture.h"
 
 namespace {
@@ -138,6 +139,35 @@ TEST_F(NavigationDialogsTest, TheHomeButtonWaitsItsFirstSecondThenLeavesOnce) {
     EXPECT_TRUE(home->IsReady());
     Seconds(4);
     EXPECT_EQ(Loads("logo"), 1);
+}
+
+TEST_F(NavigationDialogsTest, AUsedHomeButtonShowsItsPressedLookAndWaitsToBeGivenBack) {
+    Start();
+    GameObject* root = InterfaceRoot();
+    GameObject* button = rt->world().CreateObject("Home", &root->transform());
+    GameObject* normal = rt->world().CreateObject("Normal", &button->transform());
+    GameObject* pressed = rt->world().CreateObject("Pressed", &button->transform());
+    for (GameObject* look : {normal, pressed}) look->AddComponent<UISprite>();
+    auto* home = button->AddComponent<Home>();
+    home->_LockSprite = normal;
+    home->_UnlockSprite = pressed;
+    home->_NextLevel = "nowhere";  // refused: the player stays
+    Frames(1);
+    EXPECT_EQ(pressed->transform().localScale().x, 0) << "the pressed look waits hidden";
+    Seconds(1);
+    home->OnClick();
+    Seconds(1);
+    EXPECT_FALSE(home->IsReady());
+    EXPECT_NEAR(pressed->transform().localScale().x, 1, 0.01f);
+    EXPECT_NEAR(normal->transform().localScale().x, 0, 0.01f);
+    int refused = Problems("nowhere");
+    home->OnClick();  // used: nothing
+    EXPECT_EQ(Problems("nowhere"), refused);
+    home->SetReady(true);
+    Seconds(1);
+    EXPECT_NEAR(normal->transform().localScale().x, 1, 0.01f);
+    home->OnClick();
+    EXPECT_EQ(Problems("nowhere"), refused + 1) << "given back, it leaves again";
 }
 
 }  // namespace
