@@ -32,7 +32,8 @@ void SystemInfo::SetScreenSize(int w, int h) {
 
 std::string SystemInfo::languageName() const {
     static const std::pair<const char*, const char*> names[] = {
-        {"en", "English"}, {"zh", "Chinese"}, {"zh-hant", "ChineseTraditional"}, {"ja", "Japanese"}, {"ko", "Korean"}, {"fr", "French"},
+        {"en", "English"}, {"zh", "Chinese"}, {"zh-hant", "ChineseTraditional"}, {"ja", "Japanese"},
+        {"ko", "Korean"},  {"fr", "French"},
         {"de", "German"},  {"es", "Spanish"}, {"it", "Italian"},  {"pt", "Portuguese"}, {"ru", "Russian"},
         {"ar", "Arabic"},  {"nl", "Dutch"},   {"tr", "Turkish"},  {"pl", "Polish"},  {"sv", "Swedish"}};
     for (auto& [code, name] : names)
