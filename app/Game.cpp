@@ -23,8 +23,8 @@
 
 namespace {
 
-// The game starts at its brand splash; until the launch scenes exist, at the first machine.
-constexpr const char* kFirstScenes[] = {"splash", "e_01"};
+// The game starts at its brand splash.
+constexpr const char* kFirstScenes[] = {"splash"};
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "toyclaw: %s\n", message.c_str());

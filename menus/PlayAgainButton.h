@@ -1,5 +1,5 @@
 #pragma once
-// The title stand-in's big button: a tap plays the button's tap, bounces it, and goes back to
+// A big "Play again" button: a tap plays the button's tap, bounces it, and goes back to
 // the machine (through the scene loader, with a fade). Only the first tap counts.
 #include <string>
 

@@ -121,7 +121,9 @@ TEST(LogTest, LinesCarryGameTimeAndTheLogSwitchesOffAsAWhole) {
 
 TEST(SystemInfoTest, LanguageCodesAreNormalised) {
     SystemInfo s;
-    for (auto [in, out] : {std::pair{"zh_CN.UTF-8", "zh"}, {"pt-BR", "pt"}, {"C", "en"}, {"", "en"}, {"FR", "fr"}}) {
+    for (auto [in, out] : {std::pair{"zh_CN.UTF-8", "zh"}, {"pt-BR", "pt"}, {"C", "en"}, {"", "en"}, {"FR", "fr"},
+                           {"zh_TW.UTF-8", "zh-hant"}, {"zh-Hant-HK", "zh-hant"}, {"zh-HK", "zh-hant"},
+                           {"zh-Hans-CN", "zh"}, {"ja_JP", "ja"}, {"ko", "ko"}}) {
         s.SetLanguage(in);
         EXPECT_EQ(s.language(), out) << in;
     }

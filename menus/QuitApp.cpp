@@ -1,0 +1,56 @@
+#include "menus/QuitApp.h"
+
+#include "framework/App.h"
+#include "framework/MgrLevel.h"
+#include "framework/MgrPrefab.h"
+#include "menus/ConfirmView.h"
+#include "platform/Runtime.h"
+#include "platform/ui/UIRoot.h"
+
+TOYCLAW_REGISTER(QuitApp);
+
+void QuitApp::Describe(Description<QuitApp>& d) {
+    d.Field("_BackType", &QuitApp::_BackType);
+    d.Field("LevelName", &QuitApp::LevelName).Names(AssetKind::Scene);
+    d.Uses(AssetKind::Template, kConfirmTemplate);
+}
+
+void QuitApp::Update() {
+    Runtime& rt = runtime();
+    if (!rt.input().GetKey("Escape")) {
+        waitRelease_ = false;
+        return;
+    }
+    if (leaving_) return;
+    switch (_BackType) {
+        case BackType::Quit: rt.system().Quit(); break;
+        case BackType::EXP: Ask(); break;
+        case BackType::Defult:
+        case BackType::Title:
+            // Once a change is under way a held key asks nothing more.
+            leaving_ = App::Level()->LoadScene(LevelName, 0, LoadMode::LoadingCacheStreamFadeAsync);
+            break;
+    }
+}
+
+void QuitApp::Ask() {
+    Runtime& rt = runtime();
+    if (rt.world().FindObjectOfType<ConfirmView>()) {
+        waitRelease_ = true;  // answering it with the key still down must not open the next one
+        return;
+    }
+    if (waitRelease_) return;
+    // The interface root: the one named "UI Root" where a scene has several.
+    auto roots = rt.world().FindObjectsOfType<UIRoot>();
+    UIRoot* root = roots.size() == 1 ? roots[0] : nullptr;
+    for (UIRoot* r : roots)
+        if (roots.size() > 1 && r->gameObject().name() == "UI Root") root = r;
+    if (!root) {
+        App::LogWarning("QuitApp: no interface root for the confirm dialog");
+        return;
+    }
+    std::string level = LevelName;
+    App::Template()->CreateFromTemplate(&root->gameObject(), kConfirmTemplate, [level](GameObject* dialog) {
+        if (auto* view = dialog->GetComponentInChildren<ConfirmView>(true)) view->_BackLevelName = level;
+    });
+}

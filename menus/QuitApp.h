@@ -1,0 +1,25 @@
+#pragma once
+// The device's back key in a scene: the title quits the game, the carousel goes back to the
+// title, a machine or an album first asks with the confirm dialog (so a stray back key does
+// not end a visit).
+#include <string>
+
+#include "menus/BackType.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/reflect/TypeRegistry.h"
+
+class QuitApp : public Behaviour {
+public:
+    BackType _BackType = BackType::Title;
+    std::string LevelName = "title";
+
+    static constexpr const char* kConfirmTemplate = "Confirm/ConfirmView";
+
+    static void Describe(Description<QuitApp>& d);
+    void Update() override;
+
+private:
+    void Ask();
+    bool leaving_ = false;      // a change it asked for was accepted
+    bool waitRelease_ = false;  // the dialog it opened was answered while the key was still held
+};
