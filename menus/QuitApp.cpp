@@ -17,7 +17,8 @@ void QuitApp::Describe(Description<QuitApp>& d) {
 
 void QuitApp::Update() {
     Runtime& rt = runtime();
-    if (!rt.input().GetKey("Escape")) {
+    // Held, or pressed and let go within this one frame (a quick tap, a scripted key).
+    if (!rt.input().GetKey("Escape") && !rt.input().GetKeyDown("Escape")) {
         waitRelease_ = false;
         return;
     }

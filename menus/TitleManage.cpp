@@ -37,6 +37,7 @@ void TitleManage::Describe(Description<TitleManage>& d) {
     d.Operation("WingSound", &TitleManage::WingSound);
     for (const char* clip : {kMusic, kEye, kWing, kClick, kChinaVoice, kJapanVoice, kEnglishVoice})
         d.Uses(AssetKind::Clip, clip);
+    d.Uses(AssetKind::Scene, "selectscene");
 }
 
 void TitleManage::Start() {

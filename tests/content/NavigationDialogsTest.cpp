@@ -54,6 +54,17 @@ TEST_F(NavigationDialogsTest, AHeldBackKeyOpensOneDialogAndTimeStandsStillUntilI
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
+TEST_F(NavigationDialogsTest, ABackKeyPressedAndLetGoWithinOneFrameStillAsks) {
+    Start();
+    BackKey(BackType::EXP, "logo");
+    rt->input().QueueKeyDown("Escape");
+    rt->input().QueueKeyUp("Escape");
+    Frames(1);
+    EXPECT_EQ(Dialogs(), 1);
+    Frames(5);
+    EXPECT_EQ(Dialogs(), 1) << "one tap, one dialog";
+}
+
 TEST_F(NavigationDialogsTest, ConfirmingGoesToTheScenesLevelAndGivesTimeBack) {
     Start();
     BackKey(BackType::EXP, "logo");
