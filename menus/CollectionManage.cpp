@@ -108,9 +108,11 @@ void CollectionManage::RefreshCount() {
 
 void CollectionManage::OnOpened() {
     RefreshCount();
-    lowered_.clear();
-    for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>(true))
-        lowered_.push_back({Ref<AudioSource>(source), source->volume});
+    if (ThemeShop* shop = _themeShop.get()) {
+        EnableTouch(shop->shopButton.get(), false);
+        if (shop->UIROOT) shop->UIROOT->SetActive(false);
+    }
+    LowerVolumes();
 }
 
 void CollectionManage::OnBackClick() {
@@ -204,8 +206,18 @@ void CollectionManage::SetSceneVolume(float volume) {
     for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>(true)) source->volume = volume;
 }
 
+void CollectionManage::LowerVolumes() {
+    lowered_.clear();
+    for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>(true)) {
+        if (source->volume <= kOpenVolume) continue;
+        lowered_.push_back({Ref<AudioSource>(source), source->volume});
+        source->volume = kOpenVolume;
+    }
+}
+
 void CollectionManage::RestoreVolumes() {
+    // A sound that someone else changed meanwhile (faded out, say) keeps its new level.
     for (const Lowered& l : lowered_)
-        if (AudioSource* source = l.source.get()) source->volume = l.volume;
+        if (AudioSource* source = l.source.get(); source && source->volume == kOpenVolume) source->volume = l.volume;
     lowered_.clear();
 }
