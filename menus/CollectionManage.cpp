@@ -15,6 +15,7 @@
 #include "platform/ui/UIBoxCollider.h"
 #include "platform/ui/UIEventListener.h"
 #include "play/CapsuleToys.h"
+#include "play/CoinRecord.h"
 #include "play/GameManage.h"
 #include "themes/ThemeShop.h"
 
@@ -111,6 +112,11 @@ void CollectionManage::OnOpened() {
     if (ThemeShop* shop = _themeShop.get()) {
         EnableTouch(shop->shopButton.get(), false);
         if (shop->UIROOT) shop->UIROOT->SetActive(false);
+        if (CoinRecord* coins = shop->_coinRecord.get(); coins && !coinsUnder_) {
+            coinOrder_ = coins->sortingGroupOrder;
+            coins->SetSortingGroupOrder(coinOrder_ - kCoinsUnderAlbum);
+            coinsUnder_ = true;
+        }
     }
     LowerVolumes();
 }
@@ -134,6 +140,9 @@ void CollectionManage::OnBackClick() {
     RestoreVolumes();
     ThemeShop* shop = _themeShop.get();
     if (shop && shop->UIROOT) shop->UIROOT->SetActive(true);
+    if (CoinRecord* coins = shop ? shop->_coinRecord.get() : nullptr; coins && coinsUnder_)
+        coins->SetSortingGroupOrder(coinOrder_);
+    coinsUnder_ = false;
     closedEvent.Invoke();
     if (GameManage* round = GameManage::Instance()) round->SetCanPlay(true);
     if (shop && shop->shopButton) {

@@ -41,6 +41,9 @@ public:
     static constexpr float kShopButtonDelay = 0.2f;
     static constexpr float kShadowAlpha = 0.4f;
     static constexpr float kOpenVolume = 0.3f;  // the machine's sounds under an open album
+    // The coin counter draws over every panel (coins fly to it); under the open album it goes
+    // this far down, behind the album and off its back button.
+    static constexpr int kCoinsUnderAlbum = 1000;
 
     static void Describe(Description<CollectionManage>& d);
 
@@ -73,4 +76,6 @@ private:
         float volume = 1;
     };
     std::vector<Lowered> lowered_;
+    int coinOrder_ = 0;  // the coin counter's order before the album opened
+    bool coinsUnder_ = false;
 };

@@ -20,6 +20,7 @@
 #include "platform/ui/UIBoxCollider.h"
 #include "play/AwardPlane.h"
 #include "play/ClawHook.h"
+#include "play/CoinRecord.h"
 #include "play/GameManage.h"
 #include "themes/ThemeShop.h"
 
@@ -96,6 +97,11 @@ TEST_F(MachineAlbumTest, TheAlbumButtonOpensACleanAlbumWithTheToyJustWonAndBackG
     EXPECT_FALSE(round->CanPlay());
     EXPECT_FALSE(shop->UIROOT->activeSelf()) << "the joystick and the drop button go";
     EXPECT_FALSE(shopTouch->enabled());
+    ASSERT_TRUE(shop->_coinRecord && shop->_coinRecord->coinText);
+    int backOrder = album->backButton->GetComponent<SpriteRenderer>()->sortingOrder;
+    int backdropOrder = panel->transform().Find("Album/Backdrop")->gameObject().GetComponent<SpriteRenderer>()->sortingOrder;
+    EXPECT_LT(shop->_coinRecord->coinText->sortingOrder, backdropOrder) << "the coin counter is off the back button";
+    EXPECT_LT(backdropOrder, backOrder);
     EXPECT_FLOAT_EQ(loud->volume, 0.3f);
     EXPECT_FLOAT_EQ(faded->volume, 0) << "a faded voice is not revived";
     EXPECT_FLOAT_EQ(quiet->volume, 0.2f) << "nothing is turned up";
@@ -127,6 +133,7 @@ TEST_F(MachineAlbumTest, TheAlbumButtonOpensACleanAlbumWithTheToyJustWonAndBackG
     EXPECT_FLOAT_EQ(loud->volume, 1);
     EXPECT_FLOAT_EQ(faded->volume, 0) << "and stays silent";
     EXPECT_FLOAT_EQ(quiet->volume, 0.2f);
+    EXPECT_EQ(shop->_coinRecord->coinText->sortingOrder, 1152) << "and over every panel again";
     Seconds(0.3);
     EXPECT_TRUE(shopTouch->enabled()) << "the shop button wakes a moment later";
 
