@@ -48,8 +48,11 @@ void CollectionOpenBtn::OnOpenClick() {
         return;
     }
     if (collectionPlane->activeSelf()) return;
+    // Another panel holds the play (the shop, an award): the album waits until it is closed.
+    GameManage* round = GameManage::Instance();
+    if (round && !round->CanPlay()) return;
     if (backBtn) backBtn->SetEnabled(true);
-    if (GameManage* round = GameManage::Instance()) round->SetCanPlay(false);
+    if (round) round->SetCanPlay(false);
     collectionPlane->SetActive(true);
     if (MgrAudio* audio = App::Audio()) audio->PlaySound("store_click");
     // The album takes it from here: the controls, the shop button and the sounds (its click too).

@@ -86,6 +86,16 @@ TEST_F(MachineAlbumTest, TheAlbumButtonOpensACleanAlbumWithTheToyJustWonAndBackG
     Seconds(2);
     ASSERT_TRUE(round->CanPlay());
 
+    // While the shop is open, a tap on the album button opens no second panel.
+    TapWorld(shop->shopButton->transform().position() + Vec3{0, 1, 0});
+    ASSERT_TRUE(shop->isShopOpen) << "the tap reached the shop button";
+    TapWorld(button->transform().position());
+    EXPECT_FALSE(panel->activeSelf());
+    shop->Close();
+    Seconds(0.5);
+    ASSERT_FALSE(shop->isShopOpen);
+    ASSERT_TRUE(round->CanPlay());
+
     auto* loud = rt.world().CreateObject("Loud")->AddComponent<AudioSource>();
     auto* faded = rt.world().CreateObject("FadedVoice")->AddComponent<AudioSource>();
     faded->volume = 0;  // a toy's voice at the end of its fade
