@@ -12,6 +12,7 @@
 #include "framework/GameData.h"
 #include "menus/CollectionManage.h"
 #include "menus/CollectionOpenBtn.h"
+#include "menus/FingerGuideClick.h"
 #include "menus/FingerGuideSlide.h"
 #include "menus/GuideButton.h"
 #include "menus/GuideFinger.h"
@@ -20,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/tween/TweenScale.h"
 #include "play/ClawHook.h"
 #include "play/CrawButton.h"
 #include "play/RockingBar.h"
@@ -160,6 +162,38 @@ TEST_F(MachineGuideTest, WithoutAStickTheButtonWorksAfterFifteenSecondsOfTheMach
     PressDrop();
     EXPECT_TRUE(Dropping()) << "15 s on, the button works without the stick";
     EXPECT_FALSE(GameData::IsFirstPlay("e_01"));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// The tap hint hidden with the controls before its taps began starts them when it is back.
+TEST_F(MachineGuideTest, TheTapHintHiddenBeforeItsTapsBeganTapsWhenTheAlbumCloses) {
+    Load();
+    Teach* guide = Guide();
+    ASSERT_NE(guide, nullptr);
+    Seconds(3);
+    Vec2 at = rt.world().FindObjectOfType<RockingBar>()->transform().position().xy();
+    rt.input().QueueFingerDown(4, at);
+    rt.Frame(kFrame);
+    rt.input().QueueFingerMove(4, at + Vec2{30, 0});  // right first: the tap hint at once
+    rt.Frame(kFrame);
+    rt.input().QueueFingerUp(4, at + Vec2{30, 0});
+    rt.Frame(kFrame);
+    FingerGuideClick* click = guide->_fingerGuideClick.get();
+    ASSERT_NE(click, nullptr);
+    ASSERT_TRUE(click->finger);
+    auto* tap = click->finger->GetComponent<TweenScale>();
+    ASSERT_NE(tap, nullptr);
+    EXPECT_FALSE(tap->enabled()) << "the taps begin once the hint has grown in";
+    auto* albumButton = rt.world().FindObjectOfType<CollectionOpenBtn>();
+    TapWorld(albumButton->transform().position());
+    ASSERT_TRUE(albumButton->collectionPlane->activeSelf());
+    Seconds(3);
+    auto* album = albumButton->collectionPlane->GetComponentInChildren<CollectionManage>();
+    TapWorld(album->backButton->transform().position());
+    ASSERT_FALSE(albumButton->collectionPlane->activeSelf());
+    Seconds(1);
+    EXPECT_TRUE(tap->enabled()) << "the finger taps";
+    EXPECT_NEAR(click->transform().localScale().x, 1, 1e-3) << "grown in";
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
