@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "framework/GameData.h"
+#include "menus/CollectionOpenBtn.h"
 #include "menus/PlayAgainButton.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/UIBoxCollider.h"
 #include "play/CapsuleBall.h"
 #include "play/ClawHook.h"
 #include "play/CrawButton.h"
@@ -87,6 +89,8 @@ void Autoplay::BeforeFrame(Runtime& rt) {
         buying_ = Ref<MachinTheme>();
         entryTapped_ = false;
         shopSince_ = -1;
+        albumCatches_ = 0;
+        albumSince_ = -1;
     }
 
     ThemeShop* shop = rt.world().FindObjectOfType<ThemeShop>();
@@ -95,6 +99,13 @@ void Autoplay::BeforeFrame(Runtime& rt) {
         return;
     }
     shopSince_ = -1;
+
+    auto* album = rt.world().FindObjectOfType<CollectionOpenBtn>();
+    if (album && album->collectionPlane && album->collectionPlane->activeSelf()) {
+        Album(rt, *album, now);
+        return;
+    }
+    albumSince_ = -1;
 
     // A panel holds the play (the finish panel hides the controls): wait a moment, then tap
     // the middle of the screen to close it.
@@ -119,6 +130,7 @@ void Autoplay::BeforeFrame(Runtime& rt) {
             bool resting = hook->clawHookState != ClawHookState::Clawing && hook->canMove;
             if (!resting || now - phaseStart_ < 0.5) break;
             if (shop && VisitShop(rt, *shop)) break;
+            if (album && VisitAlbum(rt, *album, round->catchBallCount, now)) break;
             if (!FindTarget(rt, clawX, targetX_)) break;
             phase_ = Phase::Steer;
             phaseStart_ = now;
@@ -128,8 +140,10 @@ void Autoplay::BeforeFrame(Runtime& rt) {
         case Phase::Steer: {
             float dx = targetX_ - clawX;
             float vx = hook->clawBody ? hook->clawBody->velocity().x : 0;
-            // Let go early enough for the claw to coast to the ball.
+            // Let go early enough for the claw to coast to the ball; but while the first
+            // visit's guide holds the button, the stick is tried first.
             bool arrived = std::fabs(dx) < 0.15f || (dx * vx > 0 && std::fabs(dx) < std::fabs(vx) * 0.45f);
+            if (button->pressesHeld && steerSign_ == 0) arrived = false;
             if (arrived || now - phaseStart_ > 6) {
                 if (stickDown_) {
                     rt.input().QueueFingerUp(kStickFinger, stickAt);
@@ -224,4 +238,21 @@ void Autoplay::Shop(Runtime& rt, ThemeShop& shop, double now) {
         lastPanelTap_ = now;
         Tap(rt, kTapFinger, ScreenOfWorld(rt, shop.closeButton->transform().position()));
     }
+}
+
+bool Autoplay::VisitAlbum(Runtime& rt, CollectionOpenBtn& button, int catches, double now) {
+    if (catches < albumCatches_ + kCatchesPerAlbumLook || !button.collectionPlane || !button.gameObject().activeInHierarchy())
+        return false;
+    albumCatches_ = catches;
+    albumSince_ = now;
+    ++albumVisits_;
+    Tap(rt, kTapFinger, ScreenOfWorld(rt, button.transform().position()));
+    return true;
+}
+
+void Autoplay::Album(Runtime& rt, CollectionOpenBtn& button, double now) {
+    if (albumSince_ < 0) albumSince_ = now;
+    if (now - albumSince_ < kAlbumLook || now - lastPanelTap_ < 1 || !button.backBtn) return;
+    lastPanelTap_ = now;
+    Tap(rt, kTapFinger, ScreenOfWorld(rt, button.backBtn->transform().position()));
 }

@@ -3,7 +3,9 @@
 // steers the claw over the nearest catchable ball with the joystick as a finger would
 // (down, a drag past the dead zone, up), taps the red button, and taps to close panels.
 // Once a visit, when the coins buy a theme it does not own yet, it opens the theme shop between
-// drops, taps the cheapest such theme and plays on in it.
+// drops, taps the cheapest such theme and plays on in it. Every few catches it opens the
+// album between drops, looks at it for a moment and leaves it by its back button. On a first
+// visit, while the guide holds the red button, it tries the joystick before it drops.
 // It feeds the runtime's input before each frame, so the game sees only fingers.
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/core/Math.h"
 #include "platform/objects/Object.h"
 
+class CollectionOpenBtn;
 class GameManage;
 class MachinTheme;
 class Runtime;
@@ -23,6 +26,10 @@ public:
     void BeforeFrame(Runtime& rt);
     int drops() const { return drops_; }
     int shopVisits() const { return shopVisits_; }
+    int albumVisits() const { return albumVisits_; }
+
+    static constexpr int kCatchesPerAlbumLook = 5;
+    static constexpr double kAlbumLook = 2.5;  // seconds spent looking at the album
 
 private:
     enum class Phase { Wait, Steer, Settle, Drop, Rising };
@@ -37,6 +44,10 @@ private:
     // The shop is open: tap the chosen entry once it takes taps, then wait for the shop to close
     // (or close it if nothing happens).
     void Shop(Runtime& rt, ThemeShop& shop, double now);
+    // Between drops: opens the album when enough catches came since the last look.
+    bool VisitAlbum(Runtime& rt, CollectionOpenBtn& button, int catches, double now);
+    // The album is open: look, then tap its back button (again if the tap was not taken).
+    void Album(Runtime& rt, CollectionOpenBtn& button, double now);
 
     Phase phase_ = Phase::Wait;
     double phaseStart_ = 0;
@@ -59,4 +70,7 @@ private:
     double shopSince_ = -1;
     int shopVisits_ = 0;
     double outsideSince_ = -1;  // when the player left the last machine
+    int albumCatches_ = 0;      // the catches at the last look into the album
+    double albumSince_ = -1;
+    int albumVisits_ = 0;
 };

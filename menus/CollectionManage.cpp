@@ -15,6 +15,7 @@
 #include "platform/ui/UIBoxCollider.h"
 #include "platform/ui/UIEventListener.h"
 #include "play/CapsuleToys.h"
+#include "play/CoinRecord.h"
 #include "play/GameManage.h"
 #include "themes/ThemeShop.h"
 
@@ -108,9 +109,16 @@ void CollectionManage::RefreshCount() {
 
 void CollectionManage::OnOpened() {
     RefreshCount();
-    lowered_.clear();
-    for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>(true))
-        lowered_.push_back({Ref<AudioSource>(source), source->volume});
+    if (ThemeShop* shop = _themeShop.get()) {
+        EnableTouch(shop->shopButton.get(), false);
+        if (shop->UIROOT) shop->UIROOT->SetActive(false);
+        if (CoinRecord* coins = shop->_coinRecord.get(); coins && !coinsUnder_) {
+            coinOrder_ = coins->sortingGroupOrder;
+            coins->SetSortingGroupOrder(coinOrder_ - kCoinsUnderAlbum);
+            coinsUnder_ = true;
+        }
+    }
+    LowerVolumes();
 }
 
 void CollectionManage::OnBackClick() {
@@ -132,6 +140,9 @@ void CollectionManage::OnBackClick() {
     RestoreVolumes();
     ThemeShop* shop = _themeShop.get();
     if (shop && shop->UIROOT) shop->UIROOT->SetActive(true);
+    if (CoinRecord* coins = shop ? shop->_coinRecord.get() : nullptr; coins && coinsUnder_)
+        coins->SetSortingGroupOrder(coinOrder_);
+    coinsUnder_ = false;
     closedEvent.Invoke();
     if (GameManage* round = GameManage::Instance()) round->SetCanPlay(true);
     if (shop && shop->shopButton) {
@@ -204,8 +215,18 @@ void CollectionManage::SetSceneVolume(float volume) {
     for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>(true)) source->volume = volume;
 }
 
+void CollectionManage::LowerVolumes() {
+    lowered_.clear();
+    for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>(true)) {
+        if (source->volume <= kOpenVolume) continue;
+        lowered_.push_back({Ref<AudioSource>(source), source->volume});
+        source->volume = kOpenVolume;
+    }
+}
+
 void CollectionManage::RestoreVolumes() {
+    // A sound that someone else changed meanwhile (faded out, say) keeps its new level.
     for (const Lowered& l : lowered_)
-        if (AudioSource* source = l.source.get()) source->volume = l.volume;
+        if (AudioSource* source = l.source.get(); source && source->volume == kOpenVolume) source->volume = l.volume;
     lowered_.clear();
 }

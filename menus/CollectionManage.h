@@ -40,6 +40,10 @@ public:
     static constexpr float kBackLoadDelay = 0.4f;
     static constexpr float kShopButtonDelay = 0.2f;
     static constexpr float kShadowAlpha = 0.4f;
+    static constexpr float kOpenVolume = 0.3f;  // the machine's sounds under an open album
+    // The coin counter draws over every panel (coins fly to it); under the open album it goes
+    // this far down, behind the album and off its back button.
+    static constexpr int kCoinsUnderAlbum = 1000;
 
     static void Describe(Description<CollectionManage>& d);
 
@@ -50,8 +54,9 @@ public:
     void Update() override;
 
     void RefreshCount();
-    // Bound to the album button's openedEvent: the count, and the scene's sounds as they were
-    // before the button turns them down, to give back at close.
+    // Bound to the album button's openedEvent: the count; the machine's controls and shop
+    // button go away, and the sounds louder than kOpenVolume are turned down to it (a voice
+    // that had faded out stays silent), to be given back at close.
     void OnOpened();
     void OnBackClick();
     // Shows a copy of the toy template large over the album.
@@ -64,10 +69,13 @@ private:
     Sequence OpenDisplay();
     Sequence CloseDisplay();
     void SetSceneVolume(float volume);
+    void LowerVolumes();
     void RestoreVolumes();
     struct Lowered {
         Ref<AudioSource> source;
         float volume = 1;
     };
     std::vector<Lowered> lowered_;
+    int coinOrder_ = 0;  // the coin counter's order before the album opened
+    bool coinsUnder_ = false;
 };

@@ -6,7 +6,6 @@
 #include "framework/MgrAudio.h"
 #include "framework/MgrTool.h"
 #include "platform/Runtime.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/ui/UIBoxCollider.h"
 #include "platform/ui/UIEventListener.h"
 #include "play/GameManage.h"
@@ -49,13 +48,15 @@ void CollectionOpenBtn::OnOpenClick() {
         return;
     }
     if (collectionPlane->activeSelf()) return;
-    // The theme shop's interface and shop button are hidden here once the shop is in the scene.
+    // Another panel holds the play (the shop, an award): the album waits until it is closed.
+    GameManage* round = GameManage::Instance();
+    if (round && !round->CanPlay()) return;
     if (backBtn) backBtn->SetEnabled(true);
-    if (GameManage* round = GameManage::Instance()) round->SetCanPlay(false);
+    if (round) round->SetCanPlay(false);
     collectionPlane->SetActive(true);
     if (MgrAudio* audio = App::Audio()) audio->PlaySound("store_click");
+    // The album takes it from here: the controls, the shop button and the sounds (its click too).
     openedEvent.Invoke();
-    for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>(true)) source->volume = 0.3f;
 }
 
 int CollectionOpenBtn::ToyIndex(const std::string& toyName) {

@@ -1,7 +1,8 @@
 #pragma once
 // The album button of a machine scene: sits below the coin counter, breathes, opens the
 // album panel, and shows a small picture of the toy caught last. The scene binds the round
-// controller's toyAwardedEvent to ShowAwardedToy, and openedEvent to the album's count.
+// controller's toyAwardedEvent to ShowAwardedToy, and openedEvent to the album's OnOpened,
+// which hides the machine's controls and turns its sounds down while the album is open.
 #include <string>
 #include <vector>
 

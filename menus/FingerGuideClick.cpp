@@ -33,15 +33,22 @@ void FingerGuideClick::Awake() {
     transform().SetLocalScale({0, 0, 0});
 }
 
+void FingerGuideClick::OnEnable() {
+    if (!shown_ || tapping_ || IsSequenceRunning("PlayTweeners")) return;
+    MyTween::ScaleTo(&gameObject(), kGrow, {1, 1, 1}, TweenMethod::EaseInOut, TweenStyle::Once);
+    StartSequence("PlayTweeners", PlayTweeners());
+}
+
 void FingerGuideClick::Show() {
     if (shown_) return;  // shown once: a second call would restart its taps mid-way
     shown_ = true;
     MyTween::ScaleTo(&gameObject(), kGrow, {1, 1, 1}, TweenMethod::EaseInOut, TweenStyle::Once);
-    StartSequence(PlayTweeners());
+    StartSequence("PlayTweeners", PlayTweeners());
 }
 
 Sequence FingerGuideClick::PlayTweeners() {
     co_await Seconds(kGrow);
+    tapping_ = true;
     PlayScale(finger.get());
     PlayScaleAndAlpha(fingerPoint.get());
     PlayScaleAndAlpha(circular1.get());

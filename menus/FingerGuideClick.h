@@ -18,6 +18,8 @@ public:
     static void Describe(Description<FingerGuideClick>& d);
 
     void Awake() override;
+    // Hidden with the controls before its taps began (the shop, the album), it begins them when back.
+    void OnEnable() override;
     void Show();
     void Hide();
 
@@ -25,4 +27,5 @@ private:
     Sequence PlayTweeners();
     std::vector<Ref<GameObject>> pictures_;
     bool shown_ = false;
+    bool tapping_ = false;  // the authored tweeners play
 };

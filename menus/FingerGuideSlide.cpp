@@ -31,8 +31,15 @@ void FingerGuideSlide::Awake() {
     }
 }
 
+void FingerGuideSlide::OnEnable() {
+    if (!shown_ || IsSequenceRunning(kLoop)) return;
+    ResetLoop();
+    StartSequence(kLoop, PlayLoop());
+}
+
 void FingerGuideSlide::Show() {
     if (IsSequenceRunning(kLoop)) return;
+    shown_ = true;
     for (const Ref<GuideFinger>& entry : myFinger) {
         GuideFinger* e = entry.get();
         if (!e) continue;

@@ -21,6 +21,8 @@ public:
     static void Describe(Description<FingerGuideSlide>& d);
 
     void Awake() override;
+    // Hidden with the controls while shown (the shop, the album), it starts over when back.
+    void OnEnable() override;
     void Show();
     // Fades every picture of the hint out and removes the hint.
     void Hide();
@@ -29,4 +31,5 @@ private:
     Sequence PlayLoop();
     void ResetLoop();
     std::vector<Ref<GameObject>> pictures_;  // everything with a colour under the hint
+    bool shown_ = false;
 };

@@ -11,7 +11,6 @@
 TOYCLAW_REGISTER(GuideButton);
 
 namespace {
-const Vec3 kFromCorner{-2.2f, 2, 0};
 const Vec3 kExtremePlace{13.5f, -5.1f, 10};
 // Wider than 2:1 or taller than 1:2.
 bool ExtremeScreen(const Camera& camera) { return camera.aspect() > 2 || camera.aspect() < 0.5f; }
@@ -19,6 +18,7 @@ bool ExtremeScreen(const Camera& camera) { return camera.aspect() > 2 || camera.
 
 void GuideButton::Describe(Description<GuideButton>& d) {
     d.Field("disappearTrigger", &GuideButton::disappearTrigger);
+    d.Field("fromCorner", &GuideButton::fromCorner);
     d.Operation("FadeIn", &GuideButton::FadeIn);
     d.Operation("FadeOut", &GuideButton::FadeOut);
     d.Operation("MoveForExtremeScreen", &GuideButton::MoveForExtremeScreen);
@@ -29,7 +29,7 @@ void GuideButton::Awake() {
     if (!camera) return;
     float z = -camera->transform().position().z;
     Vec3 corner = camera->ScreenToWorldPoint({static_cast<float>(runtime().system().screenWidth()), 0, z});
-    transform().SetPosition(Vec3{corner.x, corner.y, 0} + kFromCorner);
+    transform().SetPosition(Vec3{corner.x, corner.y, 0} + fromCorner);
     if (ExtremeScreen(*camera)) MoveForExtremeScreen();
 }
 

@@ -9,6 +9,7 @@ class Collider2D;
 class GuideButton : public Behaviour {
 public:
     Ref<GameObject> disappearTrigger;  // a 2D trigger
+    Vec3 fromCorner{-2.2f, 2, 0};      // its place from the screen's bottom-right corner
 
     static constexpr float kFade = 0.5f;
     static constexpr const char* kPlayerTag = "Player";

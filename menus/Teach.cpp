@@ -30,6 +30,7 @@ void Teach::Describe(Description<Teach>& d) {
     d.Field("_rightFingerGuideSlide", &Teach::_rightFingerGuideSlide);
     d.Field("_fingerGuideClick", &Teach::_fingerGuideClick);
     d.Field("_crawButton", &Teach::_crawButton);
+    d.Field("_guideButton", &Teach::_guideButton);
     d.Operation("OnMovedLeft", &Teach::OnMovedLeft);
     d.Operation("OnMovedRight", &Teach::OnMovedRight);
     d.Operation("OnDropPressed", &Teach::OnDropPressed);
@@ -53,15 +54,28 @@ void Teach::Start() {
                            static_cast<Behaviour*>(_rightFingerGuideSlide.get()),
                            static_cast<Behaviour*>(_fingerGuideClick.get())})
             if (hint) hint->gameObject().SetActive(false);
+        if (_guideButton) _guideButton->SetActive(false);
         return;
     }
     if (_crawButton) _crawButton->HoldPresses();
     if (_leftFingerGuideSlide) _leftFingerGuideSlide->Show();
-    StartSequence(kDropHint, DropHintLater());
+    StartSequence(kDropHint, DropHintLater(kDropHintDelay));
 }
 
-Sequence Teach::DropHintLater() {
-    co_await Seconds(kDropHintDelay);
+// The wait is on from the start of a first visit until the joystick step is done.
+void Teach::OnDisable() {
+    if (waiting_ && isFirstPlay && !isSlide) dropHintLeft_ = static_cast<float>(dropHintAt_ - runtime().clock().time());
+}
+
+void Teach::OnEnable() {
+    if (!waiting_ || !isFirstPlay || isSlide || IsSequenceRunning(kDropHint)) return;
+    StartSequence(kDropHint, DropHintLater(dropHintLeft_ > 0 ? dropHintLeft_ : 0));
+}
+
+Sequence Teach::DropHintLater(float seconds) {
+    waiting_ = true;
+    dropHintAt_ = runtime().clock().time() + seconds;
+    co_await Seconds(seconds);
     ShowDropHint();
 }
 

@@ -23,6 +23,7 @@ public:
     Ref<FingerGuideSlide> _rightFingerGuideSlide;
     Ref<FingerGuideClick> _fingerGuideClick;
     Ref<CrawButton> _crawButton;  // held until the joystick step is done
+    Ref<GameObject> _guideButton;  // another hint of the first visit, switched off on later ones
 
     static constexpr float kDropHintDelay = 15;
 
@@ -32,6 +33,9 @@ public:
     static Teach* Instance();
 
     void Start() override;
+    // Hidden with the controls (the shop, the album), the 15 s wait pauses and goes on after.
+    void OnEnable() override;
+    void OnDisable() override;
 
     void OnMovedLeft();
     void OnMovedRight();
@@ -39,7 +43,10 @@ public:
     void ShowDropHint();
 
 private:
-    Sequence DropHintLater();
+    Sequence DropHintLater(float seconds);
     void SlideDone();
     void HideSlideHints();
+    bool waiting_ = false;    // the 15 s wait was started
+    double dropHintAt_ = 0;   // when it ends
+    float dropHintLeft_ = 0;  // what was left of it when hidden
 };

@@ -1,6 +1,7 @@
-// A whole visit of the first machine played by the built-in player: thirty catches, each
-// rewarded, the finish panel, a touch, and the title scene. Afterwards the save file holds
-// what the child was shown.
+// A whole visit of the first machine played by the built-in player: a first visit, so the
+// guide holds the red button until the stick is tried; thirty catches, each rewarded, with a
+// look into the album every few of them; the finish panel, a touch, and the title scene.
+// Afterwards the save file holds what the child was shown.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,7 +26,7 @@ TEST(WholeVisitTest, ThirtyCatchesEndOnTheFinishPanelAndTheSaveHoldsWhatWasShown
     std::string prefsPath = (dir / "prefs.db").string();
 
     std::vector<std::string> shownToys;
-    int coinsShown = -1, catches = 0;
+    int coinsShown = -1, catches = 0, albumVisits = 0;
     bool finishShown = false;
     {
         RuntimeSettings s;
@@ -56,11 +57,13 @@ TEST(WholeVisitTest, ThirtyCatchesEndOnTheFinishPanelAndTheSaveHoldsWhatWasShown
                 EXPECT_EQ(finish->capsuleToys.size(), shownToys.size());
             }
         }
+        albumVisits = player.albumVisits();
         EXPECT_TRUE(finishShown);
         EXPECT_EQ(rt.world().activeScene(), "title") << "a touch on the finish panel goes back to the title";
         EXPECT_TRUE(problems.empty()) << problems.size() << " warnings, the first: " << problems.front();
     }
     EXPECT_EQ(catches, 30);
+    EXPECT_GE(albumVisits, 30 / Autoplay::kCatchesPerAlbumLook - 1) << "and each ended by its back button";
     ASSERT_FALSE(shownToys.empty());
 
     auto store = SqlitePrefsStore::Open(prefsPath);
@@ -73,6 +76,7 @@ TEST(WholeVisitTest, ThirtyCatchesEndOnTheFinishPanelAndTheSaveHoldsWhatWasShown
     EXPECT_EQ(store->GetString("machineLastName"), shownToys.back());
     EXPECT_EQ(store->GetInt("PlayerCoin"), coinsShown);
     EXPECT_GT(coinsShown, 0);
+    EXPECT_EQ(store->GetInt("FirstPlaye_01"), 1) << "the first drop ended the guide";
     store.reset();
     std::filesystem::remove_all(dir);
 }

@@ -114,7 +114,7 @@ TEST_F(CollectionOpenBtnTest, BreathesEndlessly) {
     EXPECT_NEAR(button->transform().localScale().x, 1.08f, 0.01f) << "endless";
 }
 
-TEST_F(CollectionOpenBtnTest, OpeningStopsPlayAndTurnsTheSceneDownButWithoutAnAlbumPlayGoesOn) {
+TEST_F(CollectionOpenBtnTest, OpeningStopsPlayAndHandsOverToTheAlbumButWithoutAnAlbumPlayGoesOn) {
     auto* music = rt.world().CreateObject("Music")->AddComponent<AudioSource>();
     rt.Frame(1.0 / 60);
     size_t before = logs.size();
@@ -138,13 +138,11 @@ TEST_F(CollectionOpenBtnTest, OpeningStopsPlayAndTurnsTheSceneDownButWithoutAnAl
     EXPECT_FALSE(round->CanPlay());
     EXPECT_TRUE(backTouch->enabled());
     EXPECT_EQ(opened, 1);
-    EXPECT_FLOAT_EQ(music->volume, 0.3f);
+    EXPECT_FLOAT_EQ(music->volume, 1) << "the album turns the sounds down, told by openedEvent";
     EXPECT_NE(App::Audio()->SceneSource("store_click"), nullptr);
 
-    music->volume = 1;
     button->OnOpenClick();
     EXPECT_EQ(opened, 1) << "ignored while the album is open";
-    EXPECT_FLOAT_EQ(music->volume, 1);
 }
 
 // The baked button: a picture per toy in album order, none shown before a catch, and a tap on

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/App.h"
+#include "framework/GameData.h"
 #include "framework/MgrAudio.h"
 #include "platform/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -42,6 +43,7 @@ protected:
             if (level == LogLevel::Error) errors.push_back(text);
         });
         App::Instance();
+        GameData::SetFirstPlay("e_01", false);  // a later visit: the first visit's guide holds the button
         ASSERT_TRUE(rt.LoadScene("e_01"));
         for (auto& e : rt.lastLoadErrors()) ADD_FAILURE() << e.ToString();
     }
