@@ -10,6 +10,7 @@
 #include "framework/MgrScene.h"
 #include "framework/MgrTool.h"
 #include "platform/Runtime.h"
+#include "platform/assets/Content.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -54,7 +55,8 @@ App* App::Instance() {
     s.creatingRoot = true;
     GameObject* go = t ? rt.Instantiate(*t) : nullptr;
     if (!go) {
-        go = BareRoot(rt, t ? "is broken" : "is missing");
+        bool there = t || rt.content().Exists(Content::ResourcePath("App.json"));
+        go = BareRoot(rt, there ? "is broken" : "is missing");
     } else if (!go->GetComponent<App>()) {
         rt.log().Error("App: the built-in template \"App\" has no App behaviour; adding a bare one");
         go->AddComponent<App>()->_Debug = true;

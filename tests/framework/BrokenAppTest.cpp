@@ -60,6 +60,9 @@ TEST_F(FrameworkTest, EveryAccessorServesABrokenAppTemplate) {
             if (l.rfind("error App:", 0) == 0) ++faults[l];
         for (auto& [line, n] : faults) EXPECT_EQ(n, 1) << line;
         EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](auto& l) { return l.rfind("error ", 0) == 0; }));
+        if (std::string(c.what) == "not JSON") {
+            EXPECT_TRUE(Logged("error App: the built-in template \"App\" is broken"));
+        }
         rt.reset();
     }
 }

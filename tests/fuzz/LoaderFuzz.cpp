@@ -192,8 +192,12 @@ std::vector<Loader> MakeLoaders(const std::string& contentDir) {
     {
         // The damaged page is written beside links to the baked pictures, as the store reads it.
         Loader l{"atlas", true, Files(content / "Atlases", ".json", contentDir, 1 << 20), nullptr};
-        auto dir = std::make_shared<fs::path>(fs::temp_directory_path() /
-                                              ("toyclaw-fuzz-atlas-" + std::to_string(::getpid())));
+        std::shared_ptr<fs::path> dir(new fs::path(fs::temp_directory_path() / ("toyclaw-fuzz-atlas-" + std::to_string(::getpid()))),
+                                      [](fs::path* p) {
+                                          std::error_code ec;
+                                          fs::remove_all(*p, ec);
+                                          delete p;
+                                      });
         fs::create_directories(*dir);
         std::error_code ec;
         for (auto& e : fs::directory_iterator(content / "Atlases", ec))
