@@ -85,6 +85,7 @@ public:
     // Numbers beyond this are damage, not design: they would reach physics and drawing as
     // infinities (a float holds 1e308 as inf) or lose every digit that matters.
     static constexpr double kLargest = 1e6;
+    static constexpr float kLargestWorld = 1e9f;
 
     // A number within the sane range; false for other types, non-finite or absurd values.
     static bool ReadNumber(const json& v, float& out) {
@@ -146,6 +147,18 @@ public:
             Vec3 s;
             if (ReadVec(*it, s, true)) t.SetLocalScale(s);
             else { ctx.field = "scale"; Error(ctx, "expected a number, [x, y] or [x, y, z] within 1e6"); }
+        }
+        // Sane values multiply through the parents: the world place must stay finite too.
+        if (node.contains("position") || node.contains("scale")) {
+            auto beyond = [](Vec3 v) {
+                return !(std::fabs(v.x) <= kLargestWorld && std::fabs(v.y) <= kLargestWorld && std::fabs(v.z) <= kLargestWorld);
+            };
+            if (beyond(t.lossyScale()) || beyond(t.position())) {
+                ctx.field = node.contains("scale") ? "scale" : "position";
+                Error(ctx, "with its parents' the object's world place or scale goes beyond 1e9; left at the parent's");
+                t.SetLocalScale({1, 1, 1});
+                t.SetLocalPosition({0, 0, 0});
+            }
         }
     }
 

@@ -51,7 +51,7 @@ bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 std::string CheckWorld(Runtime& rt) {
     for (GameObject* go : rt.world().AllObjects()) {
         Transform& t = go->transform();
-        if (!Finite(t.localPosition()) || !Finite(t.localScale()))
+        if (!Finite(t.localPosition()) || !Finite(t.localScale()) || !Finite(t.position()) || !Finite(t.lossyScale()))
             return "object " + t.Path() + " has a non-finite position or scale";
     }
     return "";

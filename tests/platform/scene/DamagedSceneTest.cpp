@@ -107,8 +107,11 @@ TEST_F(DamagedSceneTest, WrongTypesAndAbsurdNumbersAreErrorsAndTheRestLoads) {
             EXPECT_TRUE(Finite(go->transform().localScale())) << go->name();
             if (auto* crate = go->GetComponent<Crate>()) {
                 EXPECT_TRUE(std::isfinite(crate->speed) && std::isfinite(crate->size.x));
-                for (auto& b : crate->onTap.bindings())
-                    if (auto* f = std::get_if<float>(&b.arg)) EXPECT_TRUE(std::isfinite(*f));
+                for (auto& b : crate->onTap.bindings()) {
+                    if (auto* f = std::get_if<float>(&b.arg)) {
+                        EXPECT_TRUE(std::isfinite(*f));
+                    }
+                }
             }
         }
     }
@@ -125,6 +128,17 @@ TEST_F(DamagedSceneTest, ADamagedTemplateIsAnErrorAndItsSoundPartsAreMade) {
     EXPECT_NE(go->transform().Find("Kept"), nullptr);
     EXPECT_TRUE(Logged("Resources/Prefabs/Bad.json: GameObject: name: expected a string"));
     EXPECT_TRUE(Logged("Resources/Prefabs/Bad.json: GameObject: position: expected"));
+}
+
+TEST_F(DamagedSceneTest, ScalesThatMultiplyPastAnyWorldAreLeftAtTheParents) {
+    std::string nested = R"({"name": "n", "scale": 1e6})";
+    for (int i = 0; i < 8; ++i) nested = R"({"name": "n", "scale": 1e6, "position": [1e6, 0], "children": [)" + nested + "]}";
+    EXPECT_FALSE(rt->loader().LoadSceneText(R"({"objects": [)" + nested + "]}", "Scenes/d.json", "d"));
+    EXPECT_TRUE(Logged("the object's world place or scale goes beyond 1e9"));
+    for (GameObject* go : rt->world().AllObjects()) {
+        EXPECT_TRUE(Finite(go->transform().position())) << go->transform().Path();
+        EXPECT_TRUE(Finite(go->transform().lossyScale())) << go->transform().Path();
+    }
 }
 
 TEST_F(DamagedSceneTest, ChildrenNestedWithoutEndAreCutWithAnError) {
