@@ -65,15 +65,17 @@ bool FindContentFolder(const CommandLine& cl, std::string& folder, std::string& 
     return true;
 }
 
-// --check-content: lists the names the content uses but does not have.
+// --check-content: lists the names the content uses but does not have, and the damaged files.
 int CheckContent(const std::string& contentDir) {
     Content content(contentDir);
     ContentChecker checker(content);
     std::string error;
     if (!checker.Run(error)) return Fail("--check-content: " + error);
+    for (auto& d : checker.damaged()) std::printf("%s\n", d.ToString().c_str());
     for (auto& m : checker.missing()) std::printf("%s\n", m.ToString().c_str());
-    if (!checker.missing().empty()) {
-        std::printf("content check: %zu missing names in %s\n", checker.missing().size(), contentDir.c_str());
+    if (!checker.missing().empty() || !checker.damaged().empty()) {
+        std::printf("content check: %zu missing names, %zu damaged files or values in %s\n", checker.missing().size(),
+                    checker.damaged().size(), contentDir.c_str());
         return 1;
     }
     std::printf("content check: every name is there (%zu clips, %zu templates, %zu scenes, %zu sprites, %zu skeletons)\n",

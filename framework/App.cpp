@@ -10,6 +10,7 @@
 #include "framework/MgrScene.h"
 #include "framework/MgrTool.h"
 #include "platform/Runtime.h"
+#include "platform/assets/Content.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -30,8 +31,8 @@ T* FindOrCreateManager(const char* typeName, GameObject& parent) {
 
 // A packaging fault: without its template the root is built here with the defaults and the
 // log left on, so the fault is seen and the game (or a test without content) goes on.
-GameObject* BareRoot(Runtime& rt) {
-    rt.log().Error("App: the built-in template \"App\" is missing; starting a bare root");
+GameObject* BareRoot(Runtime& rt, const std::string& why) {
+    rt.log().Error("App: the built-in template \"App\" " + why + "; starting a bare root");
     World& world = rt.world();
     world.BeginCreation();
     GameObject* go = world.CreateObject("App");
@@ -48,13 +49,24 @@ AppStatics& App::Statics() { return Runtime::Current().Statics<AppStatics>(); }
 App* App::Instance() {
     AppStatics& s = Statics();
     if (App* root = s.root.get()) return root;
-    if (s.creatingRoot) return nullptr;  // the template has no App behaviour
+    if (s.creatingRoot) return nullptr;  // asked for by the template's own objects
     Runtime& rt = Runtime::Current();
     auto t = rt.loader().LoadTemplate("/App");
     s.creatingRoot = true;
-    GameObject* go = t ? rt.Instantiate(*t) : BareRoot(rt);
+    GameObject* go = t ? rt.Instantiate(*t) : nullptr;
+    if (!go) {
+        bool there = t || rt.content().Exists(Content::ResourcePath("App.json"));
+        go = BareRoot(rt, there ? "is broken" : "is missing");
+    } else if (!go->GetComponent<App>()) {
+        rt.log().Error("App: the built-in template \"App\" has no App behaviour; adding a bare one");
+        go->AddComponent<App>()->_Debug = true;
+    }
+    // An inactive root would never wake its managers.
+    if (!go->activeSelf()) {
+        rt.log().Error("App: the built-in template \"App\" is inactive; activating it");
+        go->SetActive(true);
+    }
     s.creatingRoot = false;
-    if (!go) return nullptr;
     go->SetName("App");
     if (!s.root) s.root = go->GetComponent<App>();
     return s.root.get();
@@ -62,13 +74,30 @@ App* App::Instance() {
 
 bool App::EnsureRoot() { return Instance() != nullptr; }
 
-MgrData* App::Data() { EnsureRoot(); return Statics().data.get(); }
-MgrTool* App::Tool() { EnsureRoot(); return Statics().tool.get(); }
-MgrResource* App::Resource() { EnsureRoot(); return Statics().resource.get(); }
-MgrBundle* App::Bundle() { EnsureRoot(); return Statics().bundle.get(); }
-MgrAudio* App::Audio() { EnsureRoot(); return Statics().audio.get(); }
-MgrPrefab* App::Template() { EnsureRoot(); return Statics().prefab.get(); }
-MgrLevel* App::Level() { EnsureRoot(); return Statics().level.get(); }
+template <class T>
+T* App::Manager(Ref<T> AppStatics::*slot, const char* name) {
+    AppStatics& s = Statics();
+    if (T* m = (s.*slot).get()) return m;
+    App* root = Instance();
+    if (T* m = (s.*slot).get()) return m;
+    // A broken template left the root without it (or it is asked for while the root is
+    // being made): a bare one serves, so no caller ever calls through null.
+    Runtime& rt = Runtime::Current();
+    rt.log().Error(std::string("App: the root has no ") + name + "; starting a bare one");
+    GameObject* go = rt.world().CreateObject(name, root ? &root->transform() : nullptr);
+    if (!root) rt.world().DontDestroyOnLoad(go);
+    T* m = go->AddComponent<T>();
+    s.*slot = m;
+    return m;
+}
+
+MgrData* App::Data() { return Manager(&AppStatics::data, "MgrData"); }
+MgrTool* App::Tool() { return Manager(&AppStatics::tool, "MgrTool"); }
+MgrResource* App::Resource() { return Manager(&AppStatics::resource, "MgrResource"); }
+MgrBundle* App::Bundle() { return Manager(&AppStatics::bundle, "MgrBundle"); }
+MgrAudio* App::Audio() { return Manager(&AppStatics::audio, "MgrAudio"); }
+MgrPrefab* App::Template() { return Manager(&AppStatics::prefab, "MgrPrefab"); }
+MgrLevel* App::Level() { return Manager(&AppStatics::level, "MgrLevel"); }
 
 MgrScene* App::Scene() {
     AppStatics& s = Statics();
@@ -109,18 +138,20 @@ void App::Awake() {
     rt.world().DontDestroyOnLoad(&gameObject());
     rt.log().SetEnabled(_Debug || rt.settings().forceDebugLog);
 
+    // The managers first: the gesture input's objects may ask for them as they wake. One
+    // made bare while the root was being made stays in service.
+    GameObject& self = gameObject();
+    if (Transform* child = transform().Find("MgrData")) s.data = child->gameObject().GetComponent<MgrData>();
+    if (!s.tool) s.tool = FindOrCreateManager<MgrTool>("MgrTool", self);
+    if (!s.resource) s.resource = FindOrCreateManager<MgrResource>("MgrResource", self);
+    if (!s.bundle) s.bundle = FindOrCreateManager<MgrBundle>("MgrBundle", self);
+    if (!s.audio) s.audio = FindOrCreateManager<MgrAudio>("MgrAudio", self);
+    if (!s.prefab) s.prefab = FindOrCreateManager<MgrPrefab>("MgrPrefab", self);
+    if (!s.level) s.level = FindOrCreateManager<MgrLevel>("MgrLevel", self);
+
     // The gesture input object serves every scene, like the root itself.
     if (!_GestureInput.empty())
         if (GameObject* input = rt.Instantiate(_GestureInput.name)) rt.world().DontDestroyOnLoad(input);
-
-    GameObject& self = gameObject();
-    if (Transform* child = transform().Find("MgrData")) s.data = child->gameObject().GetComponent<MgrData>();
-    s.tool = FindOrCreateManager<MgrTool>("MgrTool", self);
-    s.resource = FindOrCreateManager<MgrResource>("MgrResource", self);
-    s.bundle = FindOrCreateManager<MgrBundle>("MgrBundle", self);
-    s.audio = FindOrCreateManager<MgrAudio>("MgrAudio", self);
-    s.prefab = FindOrCreateManager<MgrPrefab>("MgrPrefab", self);
-    s.level = FindOrCreateManager<MgrLevel>("MgrLevel", self);
 
     if (rt.system().isMobile()) rt.clock().SetTargetFrameRate(60);
 

@@ -31,7 +31,9 @@ public:
         d.Field("_Debug", &App::_Debug);
     }
 
-    // The root, made first when there is none (bare, with an error logged, without its template).
+    // The root, made first when there is none (bare, with an error logged, when its template is
+    // missing or broken). The managers are never null: one the root lacks is made bare, with
+    // an error logged once.
     static App* Instance();
     static bool EnsureRoot();
     static MgrData* Data();
@@ -57,4 +59,6 @@ public:
 
 private:
     static AppStatics& Statics();
+    template <class T>
+    static T* Manager(Ref<T> AppStatics::*slot, const char* name);
 };

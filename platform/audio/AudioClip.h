@@ -9,8 +9,12 @@
 
 class AudioClip {
 public:
-    // Null when the bytes are not a readable OGG Vorbis stream.
+    // Null when the bytes are not a readable OGG Vorbis stream. Its headers, declared channels,
+    // rate and length are checked before anything is decoded, and the decoder works in a
+    // bounded piece of memory, so a damaged file is refused rather than decoded.
     static std::shared_ptr<AudioClip> FromOgg(const std::string& name, const uint8_t* bytes, size_t size);
+    // Why the bytes would be refused ("" when they look like a clip), without decoding them.
+    static std::string OggProblem(const uint8_t* bytes, size_t size);
     // Interleaved samples; null when channels is not 1 or 2, the rate is not positive or the
     // sample count is not a whole number of frames.
     static std::shared_ptr<AudioClip> FromPcm16(const std::string& name, std::vector<int16_t> samples, int channels,

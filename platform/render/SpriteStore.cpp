@@ -1,6 +1,7 @@
 #include "platform/render/SpriteStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,54 @@ void SpriteStore::Clear() {
     ++generation_;
 }
 
+namespace {
+
+// Reads of a damaged atlas: each wrong value is an error naming file, sprite and field.
+struct AtlasReader {
+    Runtime& rt;
+    std::string file;
+    bool ok = true;
+
+    void Error(const std::string& where, const std::string& field, const std::string& problem) {
+        rt.log().Error(file + (where.empty() ? "" : ": " + where) + ": " + field + ": " + problem);
+        ok = false;
+    }
+    static bool InRange(const json& v, double lo, double hi, float& out) {
+        if (!v.is_number()) return false;
+        double d = v.get<double>();
+        if (!std::isfinite(d) || d < lo || d > hi) return false;
+        out = static_cast<float>(d);
+        return true;
+    }
+    // A number in [lo, hi], else the fallback (the key absent) or an error.
+    float Number(const json& o, const char* key, float fallback, double lo, double hi, const std::string& where) {
+        auto it = o.find(key);
+        float v = fallback;
+        if (it != o.end() && !InRange(*it, lo, hi, v)) {
+            Error(where, key, "expected a number from " + Short(lo) + " to " + Short(hi));
+            return fallback;
+        }
+        return v;
+    }
+    std::string String(const json& o, const char* key, const std::string& fallback, const std::string& where) {
+        auto it = o.find(key);
+        if (it == o.end()) return fallback;
+        if (it->is_string()) return it->get<std::string>();
+        Error(where, key, "expected a string");
+        return fallback;
+    }
+    static std::string Short(double v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    }
+};
+
+constexpr double kLargestAtlas = 16384;  // pixels a side
+
+}  // namespace
+
 void SpriteStore::LoadContent() {
     loaded_ = true;
     const Content& c = rt_.content();
@@ -27,10 +76,15 @@ void SpriteStore::LoadContent() {
     // The manifest names each atlas page's family; without one, every description found.
     if (auto text = c.ReadText("content.json")) {
         json m = json::parse(*text, nullptr, false);
-        if (!m.is_discarded() && m.contains("atlases") && m["atlases"].is_object()) {
+        if (!m.is_discarded() && m.is_object() && m.contains("atlases") && m["atlases"].is_object()) {
+            AtlasReader r{rt_, "content.json"};
             for (auto& [page, a] : m["atlases"].items()) {
-                std::string file = a.value("json", "Atlases/" + page + ".json");
-                LoadAtlas(c.PathOf(file), a.value("family", page));
+                if (!a.is_object()) {
+                    r.Error("atlases/" + page, "(entry)", "expected {\"json\": file, \"family\": name}");
+                    continue;
+                }
+                std::string file = r.String(a, "json", "Atlases/" + page + ".json", "atlases/" + page);
+                LoadAtlas(c.PathOf(file), r.String(a, "family", page, "atlases/" + page));
             }
             return;
         }
@@ -46,37 +100,53 @@ bool SpriteStore::LoadAtlas(const std::string& jsonPath, const std::string& fami
     loaded_ = true;
     std::ifstream in(jsonPath);
     json j = in ? json::parse(in, nullptr, false) : json();
-    if (!in || j.is_discarded() || !j.is_object() || !j.contains("sprites")) {
+    if (!in || j.is_discarded() || !j.is_object() || !j.contains("sprites") || !j["sprites"].is_object()) {
         rt_.log().Warning("Cannot read atlas " + jsonPath);
         return false;
     }
+    AtlasReader r{rt_, jsonPath};
     std::filesystem::path base = std::filesystem::path(jsonPath).parent_path();
-    std::string image = (base / j.value("image", std::filesystem::path(jsonPath).stem().string() + ".png")).string();
+    std::string image = (base / r.String(j, "image", std::filesystem::path(jsonPath).stem().string() + ".png", "")).string();
     // The atlas gives its picture's size, so the picture is read only when something draws.
-    int width = j.value("width", 0), height = j.value("height", 0);
+    int width = static_cast<int>(r.Number(j, "width", 0, 0, kLargestAtlas, ""));
+    int height = static_cast<int>(r.Number(j, "height", 0, 0, kLargestAtlas, ""));
+    float density = r.Number(j, "density", 1.0f, 0.01, 100, "");
+    if (!r.ok) return false;  // the whole page is in doubt
     TextureStore& textures = rt_.Module<TextureStore>();
     TextureId tex = textures.LoadLater(image, width, height);
     if (!tex) return false;
     const TextureInfo* info = textures.Info(tex);
-    float tw = static_cast<float>(info->width), th = static_cast<float>(info->height);
-    float density = j.value("density", 1.0f);
+    float tw = static_cast<float>(std::max(1, info->width)), th = static_cast<float>(std::max(1, info->height));
     std::string atlas = family.empty() ? std::filesystem::path(jsonPath).stem().string() : family;
     for (auto& [name, s] : j["sprites"].items()) {
+        std::string where = "sprites/" + name;
+        if (!s.is_object()) {
+            r.Error(where, "(sprite)", "expected {\"x\", \"y\", \"w\", \"h\", ...}");
+            continue;
+        }
+        r.ok = true;
         Sprite sp;
         sp.name = name;
         sp.atlas = atlas;
         sp.texture = tex;
-        float x = s.value("x", 0.0f), y = s.value("y", 0.0f), w = s.value("w", 0.0f), h = s.value("h", 0.0f);
+        float x = r.Number(s, "x", 0, 0, kLargestAtlas, where), y = r.Number(s, "y", 0, 0, kLargestAtlas, where);
+        float w = r.Number(s, "w", 0, 0, kLargestAtlas, where), h = r.Number(s, "h", 0, 0, kLargestAtlas, where);
         sp.uvMin = {x / tw, y / th};
         sp.uvMax = {(x + w) / tw, (y + h) / th};
         sp.pixelSize = {w, h};
-        sp.ppu = s.value("ppu", 100.0f);
+        sp.ppu = r.Number(s, "ppu", 100.0f, 0.01, 1e5, where);
         sp.density = density;
         sp.pixelsPerUnit = std::max(1e-3f, sp.ppu * density);
         sp.size = {w / sp.pixelsPerUnit, h / sp.pixelsPerUnit};
-        if (s.contains("pivot") && s["pivot"].is_array() && s["pivot"].size() == 2)
-            sp.pivot = {s["pivot"][0].get<float>(), s["pivot"][1].get<float>()};
-        sprites_[name] = std::move(sp);
+        if (auto p = s.find("pivot"); p != s.end()) {
+            float px = 0, py = 0;
+            if (p->is_array() && p->size() == 2 && r.InRange((*p)[0], -100, 100, px) && r.InRange((*p)[1], -100, 100, py))
+                sp.pivot = {px, py};
+            else
+                r.Error(where, "pivot", "expected [x, y] of numbers from -100 to 100");
+        }
+        // A sprite with a damaged value is left out; the page's others stay.
+        if (r.ok) sprites_[name] = std::move(sp);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <climits>
+#include <cmath>
 #include <deque>
 #include <set>
 #include <nlohmann/json.hpp>
@@ -80,19 +82,39 @@ public:
         return scopes_.back();
     }
 
+    // Numbers beyond this are damage, not design: they would reach physics and drawing as
+    // infinities (a float holds 1e308 as inf) or lose every digit that matters.
+    static constexpr double kLargest = 1e6;
+    static constexpr float kLargestWorld = 1e9f;
+
+    // A number within the sane range; false for other types, non-finite or absurd values.
+    static bool ReadNumber(const json& v, float& out) {
+        if (!v.is_number()) return false;
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > kLargest) return false;
+        out = static_cast<float>(d);
+        return true;
+    }
+
     static bool ReadVec(const json& v, Vec3& out, bool allowScalar) {
+        float s = 0;
         if (allowScalar && v.is_number()) {
-            float s = v.get<float>();
+            if (!ReadNumber(v, s)) return false;
             out = {s, s, s};
             return true;
         }
         if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
-        for (auto& e : v)
-            if (!e.is_number()) return false;
-        out.x = v[0].get<float>();
-        out.y = v[1].get<float>();
-        out.z = v.size() > 2 ? v[2].get<float>() : (allowScalar ? 1.0f : 0.0f);
+        float c[3] = {0, 0, allowScalar ? 1.0f : 0.0f};
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!ReadNumber(v[i], c[i])) return false;
+        out = {c[0], c[1], c[2]};
         return true;
+    }
+
+    // The object's name when it has one that is a string.
+    static std::string NameOf(const json& node, const std::string& fallback) {
+        auto it = node.find("name");
+        return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
     }
 
     void ApplyObjectProps(GameObject* go, const json& node, Context ctx, bool& activeOut, bool& hasActive) {
@@ -112,18 +134,31 @@ public:
         if (auto it = node.find("position"); it != node.end()) {
             Vec3 p;
             if (ReadVec(*it, p, false)) t.SetLocalPosition(p);
-            else { ctx.field = "position"; Error(ctx, "expected [x, y] or [x, y, z]"); }
+            else { ctx.field = "position"; Error(ctx, "expected [x, y] or [x, y, z] of numbers within 1e6"); }
         }
         if (auto it = node.find("rotation"); it != node.end()) {
             Vec3 r;
-            if (it->is_number()) t.SetLocalEulerAngles({0, 0, it->get<float>()});
+            float z = 0;
+            if (ReadNumber(*it, z)) t.SetLocalEulerAngles({0, 0, z});
             else if (ReadVec(*it, r, false)) t.SetLocalEulerAngles(r);
-            else { ctx.field = "rotation"; Error(ctx, "expected degrees or [x, y, z]"); }
+            else { ctx.field = "rotation"; Error(ctx, "expected degrees or [x, y, z] within 1e6"); }
         }
         if (auto it = node.find("scale"); it != node.end()) {
             Vec3 s;
             if (ReadVec(*it, s, true)) t.SetLocalScale(s);
-            else { ctx.field = "scale"; Error(ctx, "expected a number, [x, y] or [x, y, z]"); }
+            else { ctx.field = "scale"; Error(ctx, "expected a number, [x, y] or [x, y, z] within 1e6"); }
+        }
+        // Sane values multiply through the parents: the world place must stay finite too.
+        if (node.contains("position") || node.contains("scale")) {
+            auto beyond = [](Vec3 v) {
+                return !(std::fabs(v.x) <= kLargestWorld && std::fabs(v.y) <= kLargestWorld && std::fabs(v.z) <= kLargestWorld);
+            };
+            if (beyond(t.lossyScale()) || beyond(t.position())) {
+                ctx.field = node.contains("scale") ? "scale" : "position";
+                Error(ctx, "with its parents' the object's world place or scale goes beyond 1e9; left at the parent's");
+                t.SetLocalScale({1, 1, 1});
+                t.SetLocalPosition({0, 0, 0});
+            }
         }
     }
 
@@ -136,12 +171,21 @@ public:
             Error(ctx, "an object must be a JSON object");
             return nullptr;
         }
+        // A damaged file can nest children without end; the stack cannot.
+        if (nesting_ >= kDeepest) {
+            Error(ctx, "objects nest more than " + std::to_string(kDeepest) + " deep");
+            return nullptr;
+        }
+        struct Nest {
+            int& n;
+            ~Nest() { --n; }
+        } nest{++nesting_};
         static const std::vector<std::string> known = {"name", "tag", "active", "position", "rotation", "scale",
                                                        "components", "children", "template", "overrides", "comment"};
         for (auto& [key, value] : node.items())
             if (std::find(known.begin(), known.end(), key) == known.end()) {
                 Context c = ctx;
-                c.objectPath = ChildPath(ctx.objectPath, node.value("name", std::string("?")));
+                c.objectPath = ChildPath(ctx.objectPath, NameOf(node, "?"));
                 c.field = key;
                 Error(c, "unknown object key");
             }
@@ -152,18 +196,18 @@ public:
             auto t = name.empty() ? nullptr : loader_.LoadTemplate(name);
             if (!t) {
                 Context c = ctx;
-                c.objectPath = ChildPath(ctx.objectPath, node.value("name", name));
+                c.objectPath = ChildPath(ctx.objectPath, NameOf(node, name));
                 c.field = "template";
                 Error(c, name.empty() ? "expected a template name" : "no template named \"" + name + "\"");
                 return nullptr;
             }
             go = BuildTemplate(*t, parent);
             if (!go) return nullptr;
-            ctx.objectPath = ChildPath(ctx.objectPath, node.value("name", go->name()));
+            ctx.objectPath = ChildPath(ctx.objectPath, NameOf(node, go->name()));
             ApplyObjectProps(go, node, ctx, active, hasActive);
             if (auto ov = node.find("overrides"); ov != node.end()) ApplyOverrides(go, *ov, scope, ctx);
         } else {
-            std::string name = node.value("name", std::string("GameObject"));
+            std::string name = NameOf(node, "GameObject");
             go = rt_.world().CreateObject(name, parent);
             ctx.objectPath = ChildPath(ctx.objectPath, name);
             ApplyObjectProps(go, node, ctx, active, hasActive);
@@ -309,6 +353,20 @@ public:
         }
     }
 
+    // A whole number that an int holds.
+    static bool ReadInt(const json& v, int& out) {
+        if (v.is_number_unsigned()) {
+            if (v.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)) return false;
+        } else if (v.is_number_integer()) {
+            int64_t i = v.get<int64_t>();
+            if (i < INT_MIN || i > INT_MAX) return false;
+        } else {
+            return false;
+        }
+        out = static_cast<int>(v.get<int64_t>());
+        return true;
+    }
+
     bool SetValue(const ValueType& type, void* slot, const json& v, Component* owner, const Scope& scope, const Context& ctx) {
         auto bad = [&](const char* what) {
             Error(ctx, std::string("expected ") + what);
@@ -319,18 +377,24 @@ public:
                 if (!v.is_boolean()) return bad("true or false");
                 *static_cast<bool*>(slot) = v.get<bool>();
                 return true;
-            case FieldKind::Int:
-                if (!v.is_number_integer()) return bad("a whole number");
-                *static_cast<int*>(slot) = v.get<int>();
+            case FieldKind::Int: {
+                int i = 0;
+                if (!ReadInt(v, i)) return bad("a whole number");
+                *static_cast<int*>(slot) = i;
                 return true;
-            case FieldKind::Float:
-                if (!v.is_number()) return bad("a number");
-                *static_cast<float*>(slot) = v.get<float>();
+            }
+            case FieldKind::Float: {
+                float f = 0;
+                if (!ReadNumber(v, f)) return bad("a number within 1e6");
+                *static_cast<float*>(slot) = f;
                 return true;
-            case FieldKind::Double:
-                if (!v.is_number()) return bad("a number");
+            }
+            case FieldKind::Double: {
+                float f = 0;
+                if (!ReadNumber(v, f)) return bad("a number within 1e6");
                 *static_cast<double*>(slot) = v.get<double>();
                 return true;
+            }
             case FieldKind::String:
                 if (!v.is_string()) return bad("a string");
                 *static_cast<std::string*>(slot) = v.get<std::string>();
@@ -343,7 +407,8 @@ public:
             case FieldKind::Enum: {
                 const auto& names = *type.enumNames;
                 if (v.is_number_integer()) {
-                    int i = v.get<int>();
+                    int i = -1;
+                    ReadInt(v, i);
                     if (i < 0 || i >= static_cast<int>(names.size())) return bad("a value of the enumeration");
                     *static_cast<int*>(slot) = i;
                     return true;
@@ -378,9 +443,10 @@ public:
                 if (v.is_string()) {
                     if (!Color::FromHex(v.get<std::string>().c_str(), c)) return bad("a colour \"#rrggbb\" or \"#rrggbbaa\"");
                 } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-                    for (auto& e : v)
-                        if (!e.is_number()) return bad("a colour [r, g, b, a]");
-                    c = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+                    float rgba[4] = {0, 0, 0, 1};
+                    for (size_t i = 0; i < v.size(); ++i)
+                        if (!ReadNumber(v[i], rgba[i])) return bad("a colour [r, g, b, a]");
+                    c = {rgba[0], rgba[1], rgba[2], rgba[3]};
                 } else {
                     return bad("a colour");
                 }
@@ -432,7 +498,12 @@ public:
                     Error(c, "a call needs {\"target\": path, \"call\": \"Type.Operation\"}");
                     continue;
                 }
-                std::string path = call.value("target", std::string());
+                auto targetIt = call.find("target");
+                if (targetIt != call.end() && !targetIt->is_string()) {
+                    Error(c, "a call's \"target\" is an object path");
+                    continue;
+                }
+                std::string path = targetIt == call.end() ? "" : targetIt->get<std::string>();
                 std::string what = call["call"].get<std::string>();
                 size_t dot = what.find('.');
                 if (dot == std::string::npos) {
@@ -465,10 +536,16 @@ public:
                     want = op->arg;
                 }
                 if (auto a = call.find("arg"); a != call.end()) {
+                    int i = 0;
+                    float f = 0;
                     if (a->is_boolean()) b.arg = a->get<bool>();
-                    else if (a->is_number_integer()) b.arg = a->get<int>();
-                    else if (a->is_number()) b.arg = a->get<float>();
+                    else if (a->is_number_integer() && ReadInt(*a, i)) b.arg = i;
+                    else if (ReadNumber(*a, f)) b.arg = f;
                     else if (a->is_string()) b.arg = a->get<std::string>();
+                    else {
+                        Error(c, "a call's \"arg\" is true, false, a number within 1e6 or a string");
+                        continue;
+                    }
                 } else if (want != ArgKind::None) {
                     Error(c, "the call " + what + " needs an \"arg\"");
                     continue;
@@ -490,6 +567,8 @@ private:
     std::vector<const ValueType*> pendingRefTypes_;
     std::vector<PendingEvent> pendingEvents_;
     int depth_ = 0;
+    static constexpr int kDeepest = 200;
+    int nesting_ = 0;
 };
 
 json ParseOrError(const std::string& text, const std::string& label, std::vector<LoadError>& errors, bool& ok) {
@@ -535,12 +614,12 @@ std::string TemplateKey(const std::string& name) {
     return !name.empty() && name[0] == '/' ? name.substr(1) : "Prefabs/" + name;
 }
 
-void CollectTemplates(const json& node, ParsedScene& scene) {
-    if (!node.is_object()) return;
+void CollectTemplates(const json& node, ParsedScene& scene, int depth = 0) {
+    if (!node.is_object() || depth > 200) return;
     if (auto it = node.find("template"); it != node.end() && it->is_string() && !it->get<std::string>().empty())
         if (scene.seen.insert(it->get<std::string>()).second) scene.pending.push_back(it->get<std::string>());
     if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
-        for (auto& k : *kids) CollectTemplates(k, scene);
+        for (auto& k : *kids) CollectTemplates(k, scene, depth + 1);
 }
 }  // namespace
 

@@ -63,13 +63,19 @@ struct Bad {
 std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "/" + key; }
 std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
+// Beyond this a number is damage: it would reach drawing as an infinity or lose its digits.
+constexpr double kLargest = 1e6;
+
+float Finite(const json& v, const std::string& path) {
+    if (!v.is_number()) throw Bad{path, "expected a number"};
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > kLargest) throw Bad{path, "expected a number within 1e6"};
+    return static_cast<float>(d);
+}
 float Num(const json& o, const char* key, float fallback, const std::string& path) {
     auto it = o.find(key);
     if (it == o.end()) return fallback;
-    if (!it->is_number()) throw Bad{Join(path, key), "expected a number"};
-    float v = it->get<float>();
-    if (!std::isfinite(v)) throw Bad{Join(path, key), "expected a finite number"};
-    return v;
+    return Finite(*it, Join(path, key));
 }
 std::string Str(const json& o, const char* key, const std::string& fallback, const std::string& path) {
     auto it = o.find(key);
@@ -103,11 +109,11 @@ Curve ReadCurve(const json& key, const std::string& path) {
     }
     if (it->is_array() && it->size() == 4 && std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number(); })) {
         c.kind = Curve::Bezier;
-        c.cx1 = (*it)[0].get<float>();
-        c.cy1 = (*it)[1].get<float>();
-        c.cx2 = std::clamp((*it)[2].get<float>(), 0.0f, 1.0f);
-        c.cx1 = std::clamp(c.cx1, 0.0f, 1.0f);
-        c.cy2 = (*it)[3].get<float>();
+        std::string cp = Join(path, "curve");
+        c.cx1 = std::clamp(Finite((*it)[0], cp), 0.0f, 1.0f);
+        c.cy1 = Finite((*it)[1], cp);
+        c.cx2 = std::clamp(Finite((*it)[2], cp), 0.0f, 1.0f);
+        c.cy2 = Finite((*it)[3], cp);
         return c;
     }
     throw Bad{Join(path, "curve"), "expected \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2]"};
