@@ -35,6 +35,7 @@ void Home::Describe(Description<Home>& d) {
     d.Field("isReady", &Home::isReady);
     d.Field("isBusy", &Home::isBusy);
     d.Operation("OnClick", &Home::OnClick);
+    d.Operation("SetReady", &Home::SetReady);
     d.Uses(AssetKind::Clip, kPress);
 }
 
