@@ -26,8 +26,8 @@ UILabel* UINotice::Show(Runtime& rt, const std::string& text) {
         label->alignment = TextAlignment::Left;
         label->pivot = {0, 0};
         label->depth = 10000;
-        // Quiet: grey and half seen, not a message for the child.
-        label->color = Color{1, 1, 1, 0.6f};
+        // Quiet: a dark grey, half seen, readable on the light backdrops; not for the child.
+        label->color = Color{0.2f, 0.18f, 0.2f, 0.7f};
     }
     label->SetText(text);
     label->Refresh();
