@@ -116,7 +116,10 @@ void GestureModule::OnInput() {
     }
     // A finger Input no longer reports (focus lost) is lifted where it was.
     std::unordered_set<int> reported;
-    for (const Touch& t : input.touches()) reported.insert(t.fingerId), ++steps_;
+    for (const Touch& t : input.touches()) {
+        reported.insert(t.fingerId);
+        ++steps_;
+    }
     for (size_t i = 0; i < fingers_.size(); ++i) {
         ++steps_;
         if (fingers_[i].down && !reported.count(fingers_[i].id)) lift(i);

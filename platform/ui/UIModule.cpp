@@ -175,7 +175,10 @@ void UIModule::OnInput() {
     steps_ = 0;
     // Fingers the input no longer knows (released while nobody looked) end without a click.
     std::unordered_set<int> known;
-    for (const Touch& t : input.touches()) known.insert(t.fingerId), ++steps_;
+    for (const Touch& t : input.touches()) {
+        known.insert(t.fingerId);
+        ++steps_;
+    }
     for (size_t i = 0; i < touches_.size();) {
         ++steps_;
         if (known.count(touches_[i].fingerId)) { ++i; continue; }

@@ -89,10 +89,22 @@ public:
     bool HasKey(const std::string& k) const override { return inner_->HasKey(k); }
     int GetInt(const std::string& k, int d) const override { return inner_->GetInt(k, d); }
     std::string GetString(const std::string& k, const std::string& d) const override { return inner_->GetString(k, d); }
-    void SetInt(const std::string& k, int v) override { inner_->SetInt(k, v), Count(); }
-    void SetString(const std::string& k, const std::string& v) override { inner_->SetString(k, v), Count(); }
-    void DeleteKey(const std::string& k) override { inner_->DeleteKey(k), Count(); }
-    void DeleteAll() override { inner_->DeleteAll(), Count(); }
+    void SetInt(const std::string& k, int v) override {
+        inner_->SetInt(k, v);
+        Count();
+    }
+    void SetString(const std::string& k, const std::string& v) override {
+        inner_->SetString(k, v);
+        Count();
+    }
+    void DeleteKey(const std::string& k) override {
+        inner_->DeleteKey(k);
+        Count();
+    }
+    void DeleteAll() override {
+        inner_->DeleteAll();
+        Count();
+    }
     std::vector<std::string> Keys() const override { return inner_->Keys(); }
     void Batch(const std::function<void()>& writes) override { inner_->Batch(writes); }
 

@@ -5,6 +5,7 @@ integer or a string, no owned toy is gone, no toy count went down or disagrees w
 toys, and the coins went down only when a theme was bought.
 
     tools/suites/powercut.py --toyclaw build-dev/toyclaw --cycles 300 [--seed 1] [--minutes 10]
+        [--fresh-every 10]
 
 Prints one line per fault and a last line "powercut: N cycles, M values lost"; exit 1 when
 anything was lost or damaged, 2 on a bad option or a game that does not start.
@@ -58,9 +59,11 @@ def main():
     ap.add_argument("--minutes", type=float, default=30, help="stop after this long even if cycles remain")
     ap.add_argument("--seed", type=int, default=None)
     ap.add_argument("--max-wait", type=float, default=2.5, help="longest run before the cut, in seconds")
+    ap.add_argument("--fresh-every", type=int, default=10,
+                    help="start a fresh save every N cycles, so toys are still being won (0: never)")
     ap.add_argument("--keep", help="folder for the save (default: a temporary one)")
     args = ap.parse_args()
-    if args.cycles < 1 or args.minutes <= 0 or args.max_wait <= 0:
+    if args.cycles < 1 or args.minutes <= 0 or args.max_wait <= 0 or args.fresh_every < 0:
         print("powercut: --cycles, --minutes and --max-wait must be positive", file=sys.stderr)
         return 2
     seed = args.seed if args.seed is not None else int(time.time())
@@ -73,9 +76,16 @@ def main():
 
     best_toys, best_counts = set(), {k: 0 for k in KINDS}
     coins, themes = None, set()
-    lost = faults = cycles = 0
+    lost = faults = cycles = most_won = winning = 0
     deadline = time.monotonic() + args.minutes * 60
     while cycles < args.cycles and time.monotonic() < deadline:
+        # Once every toy is owned and the coins are at their cap, nothing is left to lose.
+        if args.fresh_every > 0 and cycles > 0 and cycles % args.fresh_every == 0:
+            for suffix in ("", "-wal", "-shm"):
+                if os.path.exists(save + suffix):
+                    os.remove(save + suffix)
+            best_toys, best_counts = set(), {k: 0 for k in KINDS}
+            coins, themes = None, set()
         cycles += 1
         game = subprocess.Popen(
             [args.toyclaw, "--headless", "--autoplay", "--seconds", "600", "--seed", str(rnd.randrange(1, 1 << 31)),
@@ -101,6 +111,9 @@ def main():
         for toy in sorted(gone):
             print("cycle %d: toy %s is gone" % (cycles, toy))
         lost += len(gone)
+        won = len(toys - best_toys)
+        most_won = max(most_won, won)
+        winning += 1 if won else 0
         best_toys |= toys
         for kind in KINDS:
             count = rows.get(kind + "ToyCount", 0)
@@ -127,8 +140,9 @@ def main():
         for name in os.listdir(folder):
             os.remove(os.path.join(folder, name))
         os.rmdir(folder)
-    print("powercut: %d cycles, %d values lost, %d other faults (toys owned %d, coins %s)" %
-          (cycles, lost, faults, len(best_toys), coins))
+    print("powercut: %d cycles, %d values lost, %d other faults (toys owned %d, coins %s; at most %d toys won in a "
+          "cycle, %d cycles cut while toys were being won)" % (cycles, lost, faults, len(best_toys), coins, most_won,
+                                                               winning))
     return 1 if lost or faults else 0
 
 
