@@ -1,6 +1,11 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+
+#include "platform/input/InputScript.h"
 
 const char* CommandLine::Usage() {
     return "usage: toyclaw [options]\n"
@@ -24,20 +29,34 @@ const char* CommandLine::Usage() {
            "  --help, --version\n";
 }
 
-static bool ParseNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0';
+// Times, rates and sizes: plain decimals in a range (no hex, inf, nan, exponent or trailing text).
+static bool ParseNumber(const std::string& s, double& out, double low, double high) {
+    return ParseDecimal(s, out) && out >= low && out <= high;
 }
+
+// A run is a day at most; times and --seconds share the range.
+constexpr double kMaxSeconds = 86400;
 
 static bool ParseTimed(const std::string& v, TimedFile& out) {
     auto colon = v.find(':');
     if (colon == std::string::npos || colon + 1 >= v.size()) return false;
     double t;
-    if (!ParseNumber(v.substr(0, colon), t) || t < 0) return false;
+    if (!ParseNumber(v.substr(0, colon), t, 0, kMaxSeconds)) return false;
     out = {t, v.substr(colon + 1)};
     return true;
+}
+
+// A scene is named, never reached by a path.
+static bool IsSceneName(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+static bool IsWholeNumber(const std::string& s, unsigned long long& out) {
+    if (s.empty() || s.size() > 20 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    errno = 0;
+    out = std::strtoull(s.c_str(), nullptr, 10);
+    return errno == 0;
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -58,35 +77,47 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
         else if (a == "--version") version = true;
         else if (a == "--check-content") checkContent = true;
         else if (a == "--autoplay") autoplay = true;
-        else if (a == "--scene") { if (!value(scene)) return false; }
-        else if (a == "--prefs") { if (!value(prefs)) return false; }
+        else if (a == "--scene") {
+            if (!value(scene)) return false;
+            if (!IsSceneName(scene)) {
+                error = "--scene: \"" + scene + "\" is not a scene name (a name, not a path)";
+                return false;
+            }
+        } else if (a == "--prefs") {
+            if (!value(prefs)) return false;
+            if (prefs.empty()) {
+                error = "--prefs needs a file name";
+                return false;
+            }
+        }
         else if (a == "--content") { if (!value(content)) return false; }
         else if (a == "--language") { if (!value(language)) return false; }
         else if (a == "--input") { if (!value(input)) return false; }
         else if (a == "--log") { if (!value(log)) return false; }
         else if (a == "--audio-out") { if (!value(audioOut)) return false; }
-        else if (a == "--seconds" || a == "--fps" || a == "--seed") {
+        else if (a == "--seconds" || a == "--fps") {
             if (!value(v)) return false;
             double n;
-            if (!ParseNumber(v, n) || n < 0 || (a == "--fps" && (n < 1 || n > 1000))) {
-                error = a + ": \"" + v + "\" is not a valid number";
+            bool isFps = a == "--fps";
+            if (!ParseNumber(v, n, isFps ? 1 : 0, isFps ? 1000 : kMaxSeconds)) {
+                error = a + ": \"" + v + "\" is not a number from " + (isFps ? "1 to 1000" : "0 to 86400");
                 return false;
             }
-            if (a == "--seconds") seconds = n;
-            else if (a == "--fps") fps = n;
-            else {
-                if (n != static_cast<double>(static_cast<unsigned long long>(n))) {
-                    error = "--seed: \"" + v + "\" is not a whole number";
-                    return false;
-                }
-                seed = static_cast<unsigned long long>(n);
+            (isFps ? fps : seconds.emplace()) = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            unsigned long long n;
+            if (!IsWholeNumber(v, n)) {
+                error = "--seed: \"" + v + "\" is not a whole number";
+                return false;
             }
+            seed = n;
         } else if (a == "--size") {
             if (!value(v)) return false;
             auto x = v.find('x');
-            double w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 16384 || h > 16384) {
+            unsigned long long w = 0, h = 0;
+            if (x == std::string::npos || !IsWholeNumber(v.substr(0, x), w) || !IsWholeNumber(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
                 error = "--size: \"" + v + "\" is not WIDTHxHEIGHT (64 to 16384 pixels)";
                 return false;
             }
@@ -104,6 +135,18 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             error = "unknown option " + a + " (see --help)";
             return false;
         }
+    }
+    // Outputs due after the run has ended would silently never be written.
+    if (headless || seconds) {
+        double end = seconds ? *seconds : kHeadlessSeconds;
+        for (auto* list : {&dumps, &screenshots})
+            for (const TimedFile& t : *list)
+                if (t.time > end + 1e-9) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, "%g s is after the run's end at %g s", t.time, end);
+                    error = std::string(list == &dumps ? "--dump " : "--screenshot ") + t.file + ": " + text;
+                    return false;
+                }
     }
     return true;
 }

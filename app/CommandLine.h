@@ -30,6 +30,9 @@ struct CommandLine {
     bool help = false;
     bool version = false;
 
+    // A headless run without --seconds plays this long.
+    static constexpr double kHeadlessSeconds = 60;
+
     // False with a one-line message naming the bad option.
     bool Parse(int argc, char** argv, std::string& error);
     static const char* Usage();

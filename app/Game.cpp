@@ -10,6 +10,7 @@
 
 #include "app/Autoplay.h"
 #include "app/ScreenPosition.h"
+#include "framework/GameData.h"
 #include "framework/SessionCounters.h"
 #include "platform/Runtime.h"
 #include "platform/audio/AudioModule.h"
@@ -31,26 +32,10 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// Toy keys are a kind word, "-", a number, "-", a variant ("jewelry-6-3").
-bool IsToyKey(const std::string& key) {
-    static const char* kinds[] = {"machine", "monster", "letter", "vehicle", "food", "jewelry"};
-    for (const char* kind : kinds) {
-        std::string prefix = std::string(kind) + "-";
-        if (key.rfind(prefix, 0) != 0) continue;
-        std::string rest = key.substr(prefix.size());
-        size_t dash = rest.find('-');
-        auto digits = [](const std::string& s) {
-            return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-        };
-        return dash != std::string::npos && digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
-    }
-    return false;
-}
-
 int CountOwnedToys(PrefsStore& prefs) {
     int n = 0;
     for (auto& k : prefs.Keys())
-        if (IsToyKey(k) && prefs.GetInt(k) > 0) ++n;
+        if (GameData::IsToyName(k) && prefs.GetInt(k) > 0) ++n;
     return n;
 }
 
@@ -62,6 +47,9 @@ bool FindContentFolder(const CommandLine& cl, std::string& folder, std::string& 
         error = "--content: " + cl.content + " is not a folder";
         return false;
     }
+    // Absolute, so every loader finds the same files whatever folder it reads from.
+    if (!folder.empty())
+        if (auto absolute = std::filesystem::absolute(folder, ec); !ec) folder = absolute.lexically_normal().string();
     return true;
 }
 
@@ -131,8 +119,15 @@ bool OpenSaveStore(Runtime& rt, const CommandLine& cl, std::string& error) {
             return false;
         }
     }
+    // The store's problems reach standard error even with the log off: a lost save must not
+    // go unseen. With --log they are in the log and on standard error.
+    bool toFile = !cl.log.empty();
     if (!prefsPath.empty())
-        rt.SetPrefs(SqlitePrefsStore::Open(prefsPath, [&rt](const std::string& m) { rt.log().Error(m); }));
+        rt.SetPrefs(SqlitePrefsStore::Open(prefsPath, [&rt, toFile](const std::string& m) {
+            if (toFile || !rt.log().enabled()) std::fprintf(stderr, "toyclaw: %s\n", m.c_str());
+            // Without --log the log's own lines go to standard error.
+            if (rt.log().enabled()) rt.log().Error(m);
+        }));
     return true;
 }
 
@@ -235,7 +230,7 @@ private:
 
 // Headless: --seconds (60 by default) in frames of 1/fps.
 void RunHeadless(Runtime& rt, const CommandLine& cl, FrameStep& step) {
-    double seconds = cl.seconds ? *cl.seconds : 60.0;
+    double seconds = cl.seconds ? *cl.seconds : CommandLine::kHeadlessSeconds;
     double dt = 1.0 / cl.fps;
     long total = static_cast<long>(seconds * cl.fps + 0.5);
     for (long i = 0; i < total && !rt.system().quitRequested(); ++i) step.Run(dt);
@@ -288,12 +283,34 @@ void PrintSummary(Runtime& rt, long frames) {
                 rt.prefs().GetInt("PlayerCoin"), CountOwnedToys(rt.prefs()), rt.Statics<SessionCounters>().catches);
 }
 
+
+// Every --dump and --screenshot file can be written: found at start, not at its time.
+bool OutputsWritable(const CommandLine& cl, std::string& error) {
+    for (auto* list : {&cl.dumps, &cl.screenshots})
+        for (const TimedFile& t : *list) {
+            std::error_code ec;
+            bool existed = std::filesystem::exists(t.file, ec);
+            bool ok = static_cast<bool>(std::ofstream(t.file, std::ios::app));
+            if (ok && !existed) std::filesystem::remove(t.file, ec);
+            if (!ok || std::filesystem::is_directory(t.file, ec)) {
+                error = std::string(list == &cl.dumps ? "--dump" : "--screenshot") + ": cannot write " + t.file;
+                return false;
+            }
+        }
+    return true;
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
     std::string contentDir, error;
     if (!FindContentFolder(cl, contentDir, error)) return Fail(error);
     if (cl.checkContent) return CheckContent(contentDir);
+
+    if (!OutputsWritable(cl, error)) {
+        std::fprintf(stderr, "toyclaw: %s\n", error.c_str());
+        return 1;
+    }
 
     InputScript script;
     if (!cl.input.empty() && !script.LoadFile(cl.input, error)) return Fail("--input: " + error);

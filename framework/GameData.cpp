@@ -1,13 +1,72 @@
 #include "framework/GameData.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/Runtime.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace {
-PrefsStore& Store() { return Runtime::Current().prefs(); }
+struct GameDataStatics {
+    bool mended = false;
+};
+
+PrefsStore& Store() {
+    Runtime& rt = Runtime::Current();
+    if (auto& statics = rt.Statics<GameDataStatics>(); !statics.mended) {
+        statics.mended = true;
+        GameData::MendToyCounts();
+    }
+    return rt.prefs();
+}
+
+bool AllDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 }  // namespace
+
+bool GameData::IsToyName(const std::string& key, std::string* kind) {
+    for (const char* word : kKinds) {
+        std::string prefix = std::string(word) + "-";
+        if (key.rfind(prefix, 0) != 0) continue;
+        std::string rest = key.substr(prefix.size());
+        size_t dash = rest.find('-');
+        if (dash == std::string::npos || !AllDigits(rest.substr(0, dash)) || !AllDigits(rest.substr(dash + 1))) return false;
+        if (kind) *kind = word;
+        return true;
+    }
+    return false;
+}
+
+void GameData::MendToyCounts() {
+    PrefsStore& store = Runtime::Current().prefs();
+    std::map<std::string, int> owned;
+    for (const std::string& key : store.Keys()) {
+        std::string kind;
+        if (IsToyName(key, &kind) && store.GetInt(key) > 0) ++owned[kind];
+    }
+    store.Batch([&] {
+        for (const char* kind : kKinds) {
+            const std::string key = std::string(kind) + "ToyCount";
+            int stored = store.GetInt(key);
+            if (stored == owned[kind]) continue;
+            Runtime::Current().log().Warning("the save held " + std::to_string(stored) + " for " + key + " but " +
+                                             std::to_string(owned[kind]) + " owned toys; the count now says " +
+                                             std::to_string(owned[kind]));
+            store.SetInt(key, owned[kind]);
+        }
+    });
+}
+
+void GameData::RecordToy(const std::string& kind, const std::string& toyName) {
+    PrefsStore& store = Store();
+    store.Batch([&] {
+        SetLastToyName(kind, toyName);
+        if (GetToyGot(toyName) > 0) return;
+        SetToyGot(toyName, 1);
+        SetToyCount(kind, GetToyCount(kind) + 1);
+    });
+}
 
 // Stored inverted: 0 (or nothing) means the guide is still due, so a fresh install shows it.
 void GameData::SetFirstPlay(const std::string& scene, bool first) { Store().SetInt("FirstPlay" + scene, first ? 0 : 1); }

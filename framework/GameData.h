@@ -4,7 +4,9 @@
 //   "PresentBox" and "FirstBought" (flags: 1 or absent), "SelectSceneSign" (default 1),
 //   toy name (1 = owned), kind+"ToyCount", kind+"LastName" (string), "PlayerCoin" (0..9999),
 //   kind+"SceneTheme", kind+"Theme"+N, "CenterRateInterval", "RateInterval", "AppleRateInApp".
-// Every read goes to the store; nothing is cached here.
+// Every read goes to the store; nothing is cached here. On its first use in a run the toy
+// counts are mended from the owned toys where they disagree (a count is only ever a tally of
+// toy keys, and a save cut off between the two writes of an older version can hold either).
 #include <string>
 
 class GameData {
@@ -23,6 +25,14 @@ public:
     static int GetToyCount(const std::string& kind);
     static void SetLastToyName(const std::string& kind, const std::string& toyName);
     static std::string GetLastToyName(const std::string& kind);
+    // A toy won: its name becomes the kind's last toy, and a toy not owned yet is owned and
+    // counted. One transaction: a restart finds all of it or none.
+    static void RecordToy(const std::string& kind, const std::string& toyName);
+    // Sets each kind's count to the number of its owned toys where the two disagree.
+    static void MendToyCounts();
+    // "jewelry-6-3": a kind word, "-", a number, "-", a variant.
+    static bool IsToyName(const std::string& key, std::string* kind = nullptr);
+
     static void SetPlayerCoin(int coins);
     static int GetPlayerCoin();
     static void SetThemeBought(const std::string& key, int value);
@@ -31,4 +41,5 @@ public:
     static int GetSceneTheme(const std::string& key);
 
     static constexpr int kMaxCoins = 9999;
+    static constexpr const char* kKinds[] = {"machine", "monster", "letter", "vehicle", "food", "jewelry"};
 };

@@ -112,7 +112,8 @@ void AwardPlane::ShowToy() {
     if (currentToyName.empty()) return;
     const std::string name = currentToyName;
     shownToyNames.push_back(name);
-    GameData::SetLastToyName(toyKind, name);
+    // The last toy's name, the toy and the count are one write: a power cut keeps all or none.
+    GameData::RecordToy(toyKind, name);
     // kind-number-variant: the variant is the star count.
     size_t last = name.rfind('-');
     ShowStars(std::atoi(name.c_str() + last + 1));
@@ -129,10 +130,6 @@ void AwardPlane::ShowToy() {
             self->currentToy = Ref<CapsuleToys>(capsule);
             capsule->Reveal();
         });
-    }
-    if (GameData::GetToyGot(name) <= 0) {
-        GameData::SetToyGot(name, 1);
-        GameData::SetToyCount(toyKind, GameData::GetToyCount(toyKind) + 1);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "platform/gesture/GestureModule.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Runtime.h"
 #include "platform/gesture/DragRecognizer.h"
@@ -63,6 +65,7 @@ void GestureModule::Unregister(DragRecognizer& recognizer) {
 }
 
 void GestureModule::OnInput() {
+    steps_ = 0;
     const Input& input = runtime_.input();
     double now = runtime_.clock().realTime();
     // Fingers lifted last frame are gone; the others keep their order of touching.
@@ -73,39 +76,53 @@ void GestureModule::OnInput() {
         f.began = false;
         f.previousPosition = f.position;
     }
-    auto held = [this](int id) {
-        return std::find_if(fingers_.begin(), fingers_.end(), [&](const GestureFinger& f) { return f.id == id && f.down; });
-    };
-    auto lift = [this](GestureFinger& f) {
+    // Held fingers by id, and the count held: a new finger's index is the count before it.
+    std::unordered_map<int, size_t> held;
+    int heldCount = 0;
+    for (size_t i = 0; i < fingers_.size(); ++i) {
+        held[fingers_[i].id] = i;
+        ++heldCount;
+        ++steps_;
+    }
+    auto lift = [&](size_t at) {
+        GestureFinger& f = fingers_[at];
         f.down = false;
-        Number();
+        held.erase(f.id);
+        --heldCount;
         // The recognisers see the fingers as they were at this moment.
+        Number();
         events_.push_back({false, f, fingers_});
     };
     // In the order they happened: a finger may come up and go down again within one frame.
     for (const FingerEvent& e : input.fingerEvents()) {
-        auto it = held(e.fingerId);
+        ++steps_;
+        auto it = held.find(e.fingerId);
         if (e.phase == TouchPhase::Began) {
-            if (it != fingers_.end()) continue;
+            if (it != held.end()) continue;
             GestureFinger f;
             f.id = e.fingerId;
             f.position = f.previousPosition = f.startPosition = e.position;
             f.startTime = now;
             f.began = true;
+            f.index = heldCount++;
+            held[f.id] = fingers_.size();
             fingers_.push_back(f);
-            Number();
             events_.push_back({true, fingers_.back(), {}});
             continue;
         }
-        if (it == fingers_.end()) continue;
-        it->position = e.position;
-        if (e.phase == TouchPhase::Ended) lift(*it);
+        if (it == held.end()) continue;
+        fingers_[it->second].position = e.position;
+        if (e.phase == TouchPhase::Ended) lift(it->second);
     }
     // A finger Input no longer reports (focus lost) is lifted where it was.
-    for (auto& f : fingers_) {
-        bool reported = std::any_of(input.touches().begin(), input.touches().end(),
-                                    [&](const Touch& t) { return t.fingerId == f.id; });
-        if (!reported && f.down) lift(f);
+    std::unordered_set<int> reported;
+    for (const Touch& t : input.touches()) {
+        reported.insert(t.fingerId);
+        ++steps_;
+    }
+    for (size_t i = 0; i < fingers_.size(); ++i) {
+        ++steps_;
+        if (fingers_[i].down && !reported.count(fingers_[i].id)) lift(i);
     }
     Number();
     if (!fingers_.empty()) lastPrimary_ = fingers_.front().position;
@@ -114,8 +131,10 @@ void GestureModule::OnInput() {
 void GestureModule::Number() {
     // Among the fingers held; a lifted one keeps the index it had.
     int next = 0;
-    for (auto& f : fingers_)
+    for (auto& f : fingers_) {
+        ++steps_;
         if (f.down) f.index = next++;
+    }
 }
 
 void GestureModule::Dispatch() {

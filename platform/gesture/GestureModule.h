@@ -34,6 +34,10 @@ public:
 
     // Fingers of this frame, in order of touching, including those lifted this frame.
     const std::vector<GestureFinger>& fingers() const { return fingers_; }
+    // Finger records visited by the last input moment's bookkeeping: in proportion to the
+    // fingers held and the frame's events while no finger comes up (each lift shows the
+    // recognisers every finger of that moment).
+    size_t bookkeepingSteps() const { return steps_; }
     // The finger of that index (0: the first held); null when there is none.
     const GestureFinger* FindFinger(int index) const;
     bool IsFingerDown(int index) const { return FindFinger(index) != nullptr; }
@@ -63,6 +67,7 @@ public:
 private:
     Runtime& runtime_;
     std::vector<GestureFinger> fingers_;
+    size_t steps_ = 0;
     struct Raised {
         bool down;
         GestureFinger finger;

@@ -11,27 +11,41 @@ void Input::BeginFrame() {
     // Fingers that ended last frame are gone now.
     fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.ended; }),
                    fingers_.end());
-    for (auto& f : fingers_) {
+    steps_ = 0;
+    fingerIndex_.clear();
+    for (size_t i = 0; i < fingers_.size(); ++i) {
+        Finger& f = fingers_[i];
         f.began = f.moved = false;
         f.previous = f.position;
+        fingerIndex_[f.id] = i;
+        ++steps_;
     }
     down_.clear();
     up_.clear();
     events_.clear();
-    auto record = [this](int finger, TouchPhase phase, Vec2 position) {
-        if (phase == TouchPhase::Moved) {
-            auto last = std::find_if(events_.rbegin(), events_.rend(), [&](const FingerEvent& e) { return e.fingerId == finger; });
-            if (last != events_.rend() && last->phase == TouchPhase::Moved) events_.erase(std::next(last).base());
-        }
+    // A move that a later move of the same finger replaces is dropped when the frame's events
+    // are complete: found through each finger's last event, not by searching back.
+    std::unordered_map<int, size_t> lastEvent;
+    std::vector<bool> replaced;
+    auto record = [&](int finger, TouchPhase phase, Vec2 position) {
+        ++steps_;
+        auto last = lastEvent.find(finger);
+        if (phase == TouchPhase::Moved && last != lastEvent.end() && events_[last->second].phase == TouchPhase::Moved)
+            replaced[last->second] = true;
+        lastEvent[finger] = events_.size();
         events_.push_back({finger, phase, position});
+        replaced.push_back(false);
     };
     primaryDown_ = primaryUp_ = false;
 
     for (auto& e : queue_) {
-        auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == e.finger; });
+        ++steps_;
+        auto found = fingerIndex_.find(e.finger);
+        auto it = found == fingerIndex_.end() ? fingers_.end() : fingers_.begin() + static_cast<long>(found->second);
         switch (e.kind) {
             case EventKind::Down:
                 if (it == fingers_.end()) {
+                    fingerIndex_[e.finger] = fingers_.size();
                     fingers_.push_back({e.finger, e.position, e.position, true, false, false});
                     record(e.finger, TouchPhase::Began, e.position);
                 } else if (it->ended) {
@@ -81,6 +95,10 @@ void Input::BeginFrame() {
         }
     }
     queue_.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < events_.size(); ++i)
+        if (!replaced[i]) events_[kept++] = events_[i];
+    events_.resize(kept);
 
     touches_.clear();
     for (auto& f : fingers_) {
@@ -90,5 +108,6 @@ void Input::BeginFrame() {
         t.deltaPosition = f.position - f.previous;
         t.phase = f.ended ? TouchPhase::Ended : f.began ? TouchPhase::Began : f.moved ? TouchPhase::Moved : TouchPhase::Stationary;
         touches_.push_back(t);
+        ++steps_;
     }
 }

@@ -3,6 +3,7 @@
 // script, the autoplayer) queue events; the runtime applies them at the start of each frame.
 // Positions are screen pixels with the origin at the bottom-left, y up.
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     bool GetKeyUp(const std::string& key) const { return up_.count(key) > 0; }
     bool anyKeyDown() const { return !down_.empty() || primaryDown_; }
     bool backKeyDown() const { return GetKeyDown("Escape"); }
+    // Finger records visited by the last BeginFrame: grows with the fingers and events, never
+    // with their product (thousands of fingers held stay cheap).
+    size_t bookkeepingSteps() const { return steps_; }
 
 private:
     enum class EventKind { Down, Move, Up, KeyDown, KeyUp };
@@ -77,6 +81,8 @@ private:
     };
     std::vector<QueuedEvent> queue_;
     std::vector<Finger> fingers_;
+    std::unordered_map<int, size_t> fingerIndex_;  // id -> place in fingers_
+    size_t steps_ = 0;
     std::vector<Touch> touches_;
     std::vector<FingerEvent> events_;
     std::set<std::string> held_, down_, up_;

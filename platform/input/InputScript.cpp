@@ -1,10 +1,32 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/input/Input.h"
+
+bool ParseDecimal(const std::string& text, double& out) {
+    size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    size_t digits = 0, points = 0;
+    for (size_t j = i; j < text.size(); ++j) {
+        if (text[j] >= '0' && text[j] <= '9') ++digits;
+        else if (text[j] == '.') ++points;
+        else return false;
+    }
+    if (digits == 0 || points > 1 || text.size() - i > 64) return false;
+    // The characters are checked, so the C locale's strtod reads all of them.
+    out = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(out);
+}
+
+namespace {
+// A day of game time at most; positions well beyond any screen are a mistake in the script.
+constexpr double kMaxTime = 86400, kMaxPixels = 1e6;
+constexpr long kMaxFinger = 1 << 20;
+}  // namespace
 
 bool InputScript::Parse(const std::string& text, std::string& error) {
     entries_.clear();
@@ -23,21 +45,24 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             return false;
         };
         Entry e{};
-        try {
-            size_t used = 0;
-            e.time = std::stod(timeText, &used);
-            if (used != timeText.size() || e.time < 0) return fail("\"" + timeText + "\" is not a time in seconds");
-        } catch (...) {
-            return fail("\"" + timeText + "\" is not a time in seconds");
-        }
+        if (!ParseDecimal(timeText, e.time) || e.time < 0 || e.time > kMaxTime)
+            return fail("\"" + timeText + "\" is not a time in seconds (0 to 86400)");
         if (!(ls >> kind)) return fail("missing the event (down, move, up or key)");
         if (kind == "key") {
             e.kind = Kind::Key;
             if (!(ls >> e.key)) return fail("key needs a key name");
         } else if (kind == "down" || kind == "move" || kind == "up") {
             e.kind = kind == "down" ? Kind::Down : kind == "move" ? Kind::Move : Kind::Up;
-            if (!(ls >> e.position.x >> e.position.y)) return fail(kind + " needs X and Y in pixels");
-            if (!(ls >> e.finger)) e.finger = 0;
+            std::string xText, yText, fingerText;
+            double x = 0, y = 0, finger = 0;
+            if (!(ls >> xText >> yText) || !ParseDecimal(xText, x) || !ParseDecimal(yText, y) ||
+                std::abs(x) > kMaxPixels || std::abs(y) > kMaxPixels)
+                return fail(kind + " needs X and Y in pixels");
+            if (ls >> fingerText && (!ParseDecimal(fingerText, finger) || finger != std::floor(finger) || finger < 0 ||
+                                     finger > kMaxFinger))
+                return fail("\"" + fingerText + "\" is not a finger number (0 to " + std::to_string(kMaxFinger) + ")");
+            e.position = {static_cast<float>(x), static_cast<float>(y)};
+            e.finger = static_cast<int>(finger);
         } else {
             return fail("unknown event \"" + kind + "\" (down, move, up or key)");
         }

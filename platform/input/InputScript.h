@@ -9,6 +9,10 @@
 
 class Input;
 
+// A plain decimal number ("12", "-0.5", ".25"): no sign of +, hex, exponent, inf, nan, spaces or
+// trailing text. False for anything else.
+bool ParseDecimal(const std::string& text, double& out);
+
 class InputScript {
 public:
     enum class Kind { Down, Move, Up, Key };

@@ -20,6 +20,13 @@ public:
     virtual void DeleteAll() = 0;
     // Every key, in byte order.
     virtual std::vector<std::string> Keys() const = 0;
+
+    // Runs the writes of `writes` as one: a restart finds all of them or none. A batch inside
+    // a batch is part of the outer one.
+    virtual void Batch(const std::function<void()>& writes);
+    // True when the store was meant to keep the game's values on disk and cannot: they last
+    // only until the game closes.
+    virtual bool LosesProgress() const { return false; }
 };
 
 // Receives one line per problem, so the store does not depend on the log.

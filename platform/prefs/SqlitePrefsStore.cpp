@@ -182,10 +182,23 @@ void SqlitePrefsStore::Start() {
         return;
     }
 
+    // A log without its file cannot be replayed into anything, and SQLite would drop it.
+    if (!Exists(path) && Exists(path + "-wal") && !SetAsideLoneLog()) {
+        StartInMemory();
+        return;
+    }
+
     std::string problem;
     OpenResult result = TryOpenFile(problem);
     if (result == OpenResult::Opened) return;
     if (result == OpenResult::Failed) {
+        // Readable but not writable: the child still sees the coins and toys of the file.
+        std::string readProblem;
+        if (Exists(path) && ReadIntoMemory(readProblem)) {
+            Report("save file " + path + " cannot be written (" + problem +
+                   "); its values are read, but the game's progress is not kept after it closes");
+            return;
+        }
         Report("could not open save file " + path + " (" + problem + "); the game's values are kept in memory only");
         StartInMemory();
         return;
@@ -306,6 +319,93 @@ void SqlitePrefsStore::StartInMemory() {
         Report("could not even keep the game's values in memory (" + problem + ")");
 }
 
+namespace {
+// Copies every table of `from` into a new in-memory database; null on failure.
+sqlite3* CopyToMemory(sqlite3* from, std::string& problem) {
+    sqlite3* copy = nullptr;
+    if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        problem = ErrorText(copy);
+        sqlite3_close(copy);
+        return nullptr;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", from, "main");
+    int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(copy);
+    if (backup) sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        problem = ErrorText(backup ? from : copy);
+        sqlite3_close(copy);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(copy, 1);
+    return copy;
+}
+}  // namespace
+
+// A read-only connection reads the log too when it can; in a read-only folder without the
+// log's index it cannot open at all, and then the file alone (immutable) is what there is.
+bool SqlitePrefsStore::ReadIntoMemory(std::string& problem) {
+    std::string uri = "file:" + path;
+    for (const std::string& name : {path, uri + "?immutable=1"}) {
+        sqlite3* reader = nullptr;
+        int flags = SQLITE_OPEN_READONLY | (name == path ? 0 : SQLITE_OPEN_URI);
+        int code = sqlite3_open_v2(name.c_str(), &reader, flags, nullptr);
+        Shape shape = Shape::Unreadable;
+        if (code == SQLITE_OK) {
+            sqlite3_extended_result_codes(reader, 1);
+            sqlite3_busy_timeout(reader, 2000);
+            shape = InspectSchema(reader, problem, code);
+        } else {
+            problem = ErrorText(reader);
+        }
+        sqlite3* copy = shape == Shape::Store ? CopyToMemory(reader, problem) : nullptr;
+        sqlite3_close(reader);
+        if (!copy) continue;
+        Close();
+        inMemory = true;
+        if (Configure(copy, false, problem)) return true;
+    }
+    return false;
+}
+
+// The disk refused a write: the values the store holds go on in memory, once, said once.
+void SqlitePrefsStore::KeepInMemory(const std::string& reason) {
+    std::string problem;
+    sqlite3* copy = db ? CopyToMemory(db, problem) : nullptr;
+    Report("save file " + path + " cannot be written (" + reason + "); the game's progress is not kept after it closes");
+    if (!copy) {
+        Report("could not keep the values of save file " + path + " in memory (" + problem + "); starting empty");
+        StartInMemory();
+        return;
+    }
+    Close();
+    inMemory = true;
+    if (!Configure(copy, false, problem)) Report("could not even keep the game's values in memory (" + problem + ")");
+}
+
+bool SqlitePrefsStore::SetAsideLoneLog() {
+    const std::string base = path + ".broken-" + TimeStamp();
+    std::string aside = base;
+    auto taken = [](const std::string& name) {
+        for (const char* companion : kCompanions)
+            if (Exists(name + companion)) return true;
+        return Exists(name);
+    };
+    for (int counter = 1; taken(aside); ++counter) aside = base + "-" + std::to_string(counter);
+    std::error_code ec;
+    for (const char* companion : kCompanions) {
+        if (!Exists(path + companion)) continue;
+        fs::rename(path + companion, aside + companion, ec);
+        if (ec) {
+            Report("save file " + path + " is missing but its log " + path + companion + " is there and could not be moved aside (" +
+                   ec.message() + "); it is left as it is and the game's values are kept in memory only");
+            return false;
+        }
+    }
+    Report("save file " + path + " is missing but its log is there; kept the log as " + aside +
+           "-wal and started a fresh store");
+    return true;
+}
+
 bool SqlitePrefsStore::MoveAside(std::string& aside, std::string& problem) const {
     const std::string base = path + ".broken-" + TimeStamp();
     auto taken = [](const std::string& name) {
@@ -386,30 +486,21 @@ std::string SqlitePrefsStore::GetString(const std::string& key, const std::strin
 }
 
 void SqlitePrefsStore::SetInt(const std::string& key, int value) {
-    if (!setStatement) return;
-    StatementUse use(setStatement);
-    bool bound = BindText(setStatement, 1, key) && sqlite3_bind_int64(setStatement, 2, value) == SQLITE_OK;
-    if (RunWrite(bound ? setStatement : nullptr, "save key '" + key + "'")) FollowMovedFile();
+    Write(setStatement, [&](sqlite3_stmt* st) { return BindText(st, 1, key) && sqlite3_bind_int64(st, 2, value) == SQLITE_OK; },
+          "save key '" + key + "'");
 }
 
 void SqlitePrefsStore::SetString(const std::string& key, const std::string& value) {
-    if (!setStatement) return;
-    StatementUse use(setStatement);
-    bool bound = BindText(setStatement, 1, key) && BindText(setStatement, 2, value);
-    if (RunWrite(bound ? setStatement : nullptr, "save key '" + key + "'")) FollowMovedFile();
+    Write(setStatement, [&](sqlite3_stmt* st) { return BindText(st, 1, key) && BindText(st, 2, value); },
+          "save key '" + key + "'");
 }
 
 void SqlitePrefsStore::DeleteKey(const std::string& key) {
-    if (!deleteStatement) return;
-    StatementUse use(deleteStatement);
-    bool bound = BindText(deleteStatement, 1, key);
-    if (RunWrite(bound ? deleteStatement : nullptr, "delete key '" + key + "'")) FollowMovedFile();
+    Write(deleteStatement, [&](sqlite3_stmt* st) { return BindText(st, 1, key); }, "delete key '" + key + "'");
 }
 
 void SqlitePrefsStore::DeleteAll() {
-    if (!deleteAllStatement) return;
-    StatementUse use(deleteAllStatement);
-    if (RunWrite(deleteAllStatement, "delete every key")) FollowMovedFile();
+    Write(deleteAllStatement, [](sqlite3_stmt*) { return true; }, "delete every key");
 }
 
 std::vector<std::string> SqlitePrefsStore::Keys() const {
@@ -422,12 +513,97 @@ std::vector<std::string> SqlitePrefsStore::Keys() const {
     return keys;
 }
 
-// One statement, so one transaction; with synchronous FULL it is on disk when step returns.
-// A null statement means its parameters could not be bound.
-bool SqlitePrefsStore::RunWrite(sqlite3_stmt* statement, const std::string& what) {
-    if (statement && sqlite3_step(statement) == SQLITE_DONE) return true;
-    Report("could not " + what + " in save file " + path + ": " + ErrorText(db));
+namespace {
+// The disk will not take writes (full, read-only, failing), as opposed to a moment's lock.
+bool DiskRefuses(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_CORRUPT: return true;
+        default: return false;
+    }
+}
+}  // namespace
+
+// One statement, so one transaction unless a batch is open; with synchronous FULL it is on
+// disk when step returns. A refused write moves the store to memory and is made there.
+bool SqlitePrefsStore::Write(sqlite3_stmt* const& slot, const std::function<bool(sqlite3_stmt*)>& bind,
+                             const std::string& what) {
+    if (batchFailure) return false;
+    for (int attempt = 0; attempt < 2 && slot; ++attempt) {
+        StatementUse use(slot);
+        if (!bind(slot)) {
+            Report("could not " + what + " in save file " + path + ": " + ErrorText(db));
+            return false;
+        }
+        int rc = sqlite3_step(slot);
+        if (rc == SQLITE_DONE) {
+            if (batchDepth == 0) FollowMovedFile();
+            return true;
+        }
+        int code = sqlite3_extended_errcode(db);
+        std::string problem = ErrorText(db);
+        sqlite3_reset(slot);
+        if (batchDepth > 0) {
+            // The batch is made again as a whole once the transaction is undone.
+            batchFailure = code ? code : SQLITE_ERROR;
+            batchProblem = "could not " + what + ": " + problem;
+            return false;
+        }
+        if (inMemory || !DiskRefuses(code)) {
+            Report("could not " + what + " in save file " + path + ": " + problem);
+            return false;
+        }
+        if (!sqlite3_get_autocommit(db)) Execute(db, "ROLLBACK");
+        KeepInMemory("could not " + what + ": " + problem);
+    }
     return false;
+}
+
+void SqlitePrefsStore::Batch(const std::function<void()>& writes) {
+    if (!writes) return;
+    if (batchDepth > 0 || !db) {
+        writes();
+        return;
+    }
+    int rc = Execute(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        if (inMemory || !DiskRefuses(rc)) {
+            Report("could not start a transaction in save file " + path + " (" + ErrorText(db) +
+                   "); its writes are made one by one");
+            writes();
+            return;
+        }
+        KeepInMemory("could not start a transaction: " + ErrorText(db));
+        Batch(writes);
+        return;
+    }
+    ++batchDepth;
+    writes();
+    --batchDepth;
+    if (!batchFailure) {
+        rc = Execute(db, "COMMIT");
+        if (rc == SQLITE_OK) {
+            FollowMovedFile();
+            return;
+        }
+        batchFailure = rc;
+        batchProblem = "could not commit: " + ErrorText(db);
+    }
+    if (!sqlite3_get_autocommit(db)) Execute(db, "ROLLBACK");
+    int failure = batchFailure;
+    std::string problem = batchProblem;
+    batchFailure = 0;
+    batchProblem.clear();
+    if (inMemory || !DiskRefuses(failure)) {
+        Report("could not save a batch of writes in save file " + path + " (" + problem + "); none of it is saved");
+        return;
+    }
+    KeepInMemory(problem);
+    Batch(writes);
 }
 
 // On POSIX systems a deleted file stays writable through the open handle, so a write can

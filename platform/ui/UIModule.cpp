@@ -1,6 +1,7 @@
 #include "platform/ui/UIModule.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/Runtime.h"
 #include "platform/ui/UIAnchor.h"
@@ -113,9 +114,8 @@ bool UIModule::IsOverInterface(Vec2 p) {
 }
 
 GameObject* UIModule::PressedBy(int fingerId) const {
-    for (auto& t : touches_)
-        if (t.fingerId == fingerId) return t.pressed.get();
-    return nullptr;
+    auto found = touchIndex_.find(fingerId);
+    return found == touchIndex_.end() ? nullptr : touches_[found->second].pressed.get();
 }
 
 void UIModule::Send(GameObject& target, Signal signal, Vec2 delta) {
@@ -159,22 +159,39 @@ void UIModule::Send(const UITouch& touch, GameObject& target, Signal signal) {
     current_ = nullptr;
 }
 
+// The last touch takes the place of the removed one: the order of touches() is not kept.
+void UIModule::RemoveTouch(size_t at) {
+    touchIndex_.erase(touches_[at].fingerId);
+    if (at + 1 != touches_.size()) {
+        touches_[at] = std::move(touches_.back());
+        touchIndex_[touches_[at].fingerId] = at;
+    }
+    touches_.pop_back();
+}
+
 void UIModule::OnInput() {
     if (rt_.system().screenWidth() != screenW_ || rt_.system().screenHeight() != screenH_) ApplyLayout();
     const Input& input = rt_.input();
+    steps_ = 0;
     // Fingers the input no longer knows (released while nobody looked) end without a click.
+    std::unordered_set<int> known;
+    for (const Touch& t : input.touches()) {
+        known.insert(t.fingerId);
+        ++steps_;
+    }
     for (size_t i = 0; i < touches_.size();) {
-        bool known = std::any_of(input.touches().begin(), input.touches().end(),
-                                 [&](const Touch& t) { return t.fingerId == touches_[i].fingerId; });
-        if (known) { ++i; continue; }
+        ++steps_;
+        if (known.count(touches_[i].fingerId)) { ++i; continue; }
         UITouch gone = touches_[i];
-        touches_.erase(touches_.begin() + static_cast<long>(i));
+        RemoveTouch(i);
         if (GameObject* g = gone.pressed.get()) Send(gone, *g, Signal::Release);
     }
     // Every down, move and up in the order it happened: a finger may come up and go down
     // again elsewhere within one frame.
     for (const FingerEvent& e : input.fingerEvents()) {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const UITouch& u) { return u.fingerId == e.fingerId; });
+        ++steps_;
+        auto found = touchIndex_.find(e.fingerId);
+        auto it = found == touchIndex_.end() ? touches_.end() : touches_.begin() + static_cast<long>(found->second);
         if (e.phase == TouchPhase::Began) {
             if (it != touches_.end()) continue;
             UITouch u;
@@ -182,6 +199,7 @@ void UIModule::OnInput() {
             u.position = u.pressPosition = e.position;
             GameObject* hit = HitTest(e.position);
             u.pressed = Ref<GameObject>(hit);
+            touchIndex_[u.fingerId] = touches_.size();
             touches_.push_back(u);
             if (hit) Send(u, *hit, Signal::Press);
             continue;
@@ -195,7 +213,7 @@ void UIModule::OnInput() {
             if (pressed && !(u.delta == Vec2{})) Send(u, *pressed, Signal::Drag);
             continue;
         }
-        touches_.erase(it);
+        RemoveTouch(static_cast<size_t>(it - touches_.begin()));
         if (!pressed) continue;
         Send(u, *pressed, Signal::Release);
         if (u.pressed && HitTest(e.position) == u.pressed.get()) Send(u, *u.pressed, Signal::Click);

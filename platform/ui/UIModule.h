@@ -5,6 +5,7 @@
 // followed on its own, so a joystick held by one finger and a button tapped by another both
 // work. Presses go to the object under the finger when it goes down; a click is sent when the
 // finger comes up over that same object; drags are sent while it moves.
+#include <unordered_map>
 #include <vector>
 
 #include "platform/RuntimeModule.h"
@@ -43,6 +44,9 @@ public:
     // The object a finger pressed, while it is held.
     GameObject* PressedBy(int fingerId) const;
     const std::vector<UITouch>& touches() const { return touches_; }
+    // Finger records visited by the last input moment's bookkeeping: in proportion to the
+    // fingers and the frame's events, never their product.
+    size_t bookkeepingSteps() const { return steps_; }
 
     // Fits every root and anchor to the screen now (done by itself when the screen changes).
     void ApplyLayout();
@@ -69,6 +73,10 @@ private:
 
     Runtime& rt_;
     std::vector<UITouch> touches_;
+    std::unordered_map<int, size_t> touchIndex_;  // finger id -> place in touches_
+    size_t steps_ = 0;
+    void RemoveTouch(size_t at);
+
     const UITouch* current_ = nullptr;
     int screenW_ = -1, screenH_ = -1;
     uint64_t orderFrame_ = static_cast<uint64_t>(-1);

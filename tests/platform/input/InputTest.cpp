@@ -98,13 +98,34 @@ TEST(InputScriptTest, BadLinesAreNamed) {
         {"\n\n1 key", "line 3: key needs a key name"},
         {"1 up 1 2 3 4", "line 1: unexpected \"4\""},
         {"-1 up 1 2", "line 1: \"-1\" is not a time in seconds"},
+        // Only plain decimals in range: nothing that strtod would also take.
+        {"inf down 1 2", "line 1: \"inf\" is not a time in seconds"},
+        {"nan down 1 2", "line 1: \"nan\" is not a time in seconds"},
+        {"0x1 down 1 2", "line 1: \"0x1\" is not a time in seconds"},
+        {"1e2 down 1 2", "line 1: \"1e2\" is not a time in seconds"},
+        {"1s down 1 2", "line 1: \"1s\" is not a time in seconds"},
+        {"99999 down 1 2", "line 1: \"99999\" is not a time in seconds"},
+        {"1 down nan 2", "line 1: down needs X and Y in pixels"},
+        {"1 down 1 inf", "line 1: down needs X and Y in pixels"},
+        {"1 move 0x10 2", "line 1: move needs X and Y in pixels"},
+        {"1 down 5e9 2", "line 1: down needs X and Y in pixels"},
+        {"1 down 1 2 -3", "line 1: \"-3\" is not a finger number"},
+        {"1 down 1 2 1.5", "line 1: \"1.5\" is not a finger number"},
+        {"1 down 1 2 0x2", "line 1: \"0x2\" is not a finger number"},
+        {"1 down 1 2 99999999999", "line 1: \"99999999999\" is not a finger number"},
     };
     for (auto& [text, expected] : cases) {
         InputScript s;
         std::string error;
         EXPECT_FALSE(s.Parse(text, error)) << text;
-        EXPECT_EQ(error, expected);
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << text << " -> " << error;
     }
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse(".5 down -10.5 20 3\n86400 up 0 0 3\n", error)) << error;
+    EXPECT_EQ(s.entries()[0].time, 0.5);
+    EXPECT_EQ(s.entries()[0].position.x, -10.5f);
+    EXPECT_EQ(s.entries()[0].finger, 3);
 }
 
 TEST(LogTest, LinesCarryGameTimeAndTheLogSwitchesOffAsAWhole) {

@@ -528,38 +528,6 @@ TEST_F(PrefsStoreSqlite, UnusableFolderFallsBackToMemory) {
     EXPECT_EQ(errors.lines.size(), 2u);
 }
 
-// A write that the disk refuses (here: the file size limit, as on a full disk) is reported,
-// leaves the store readable, and leaves the file as it was before that write.
-TEST_F(PrefsStoreSqlite, RefusedWriteIsReportedAndLosesNothingElse) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int reported = 0;
-        {
-            auto store = SqlitePrefsStore::Open(file, [&](const std::string&) { ++reported; });
-            store->SetInt("coins", 5);
-            signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{256 * 1024, 256 * 1024};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
-            store->SetString("big", std::string(1 << 20, 'z'));
-            if (reported != 1) _exit(11);
-            if (store->GetInt("coins") != 5 || store->HasKey("big")) _exit(12);
-            store->SetInt("coins", 6);
-            if (reported != 1 || store->GetInt("coins") != 6) _exit(13);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "child crashed with status " << status;
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "see the _exit codes in the child";
-
-    auto store = OpenStore();
-    EXPECT_EQ(store->GetInt("coins"), 6);
-    EXPECT_FALSE(store->HasKey("big"));
-    EXPECT_TRUE(errors.lines.empty());
-}
-
 TEST_F(PrefsStoreSqlite, RemovedFileIsWrittenAgain) {
     {
         auto store = OpenStore();
@@ -620,3 +588,164 @@ TEST_F(PrefsStoreSqlite, ReplacedFileIsAdopted) {
 }
 
 }  // namespace
+
+// --- Batches, and saves the disk will not take -------------------------------------------
+
+// The game dies in the middle of a batch: a restart finds none of it.
+TEST_F(PrefsStoreSqlite, BatchKilledHalfWayLeavesNothingOfIt) {
+    {
+        auto store = OpenStore();
+        store->SetInt("jewelryToyCount", 2);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = SqlitePrefsStore::Open(file);
+        store->Batch([&] {
+            store->SetString("jewelryLastName", "jewelry-6-3");
+            store->SetInt("jewelry-6-3", 1);
+            kill(getpid(), SIGKILL);
+            store->SetInt("jewelryToyCount", 3);
+        });
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+
+    auto store = OpenStore();
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"jewelryToyCount"});
+    EXPECT_EQ(store->GetInt("jewelryToyCount"), 2);
+
+    store->Batch([&] {
+        store->SetInt("a", 1);
+        store->Batch([&] { store->SetInt("b", 2); });  // part of the outer one
+        store->DeleteKey("jewelryToyCount");
+    });
+    store.reset();
+    EXPECT_EQ(OpenStore()->Keys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(errors.lines.empty());
+}
+
+// Runs `body` in a child process that cannot write where root could: as "nobody" when the
+// tests run as root. The child's exit code is the first failed check's number, 0 when all hold.
+int RunAsNobody(const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+// Read-only file, read-only folder: the child still sees every coin and toy, the game learns
+// that progress is not kept (one line), its writes last for the run, and the file is untouched.
+TEST_F(PrefsStoreSqlite, ReadOnlySaveIsReadAndWritesStayInMemory) {
+    for (bool lockFolder : {false, true}) {
+        SCOPED_TRACE(lockFolder ? "read-only folder" : "read-only file");
+        fs::remove(file);
+        {
+            auto store = OpenStore();
+            store->SetInt("PlayerCoin", 42);
+            store->SetInt("monster-3-2", 1);
+            store->SetString("monsterLastName", "monster-3-2");
+        }
+        ASSERT_FALSE(fs::exists(file + "-wal"));
+        const std::string before = ReadBytes(file);
+        if (lockFolder) {
+            // The file is the child's own and writable; only the folder refuses new files.
+            ASSERT_EQ(chown(folder.path.c_str(), 65534, 65534), 0);
+            ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+            fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                             fs::perms::others_exec);
+        } else {
+            fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            fs::permissions(folder.path, fs::perms::all);
+        }
+        const std::string path = file;
+        int failed = RunAsNobody([&] {
+            std::vector<std::string> lines;
+            auto store = SqlitePrefsStore::Open(path, [&](const std::string& m) { lines.push_back(m); });
+            if (lines.size() != 1 || lines[0].find("not kept") == std::string::npos) return 1;
+            if (!store->IsInMemory() || !store->LosesProgress()) return 2;
+            if (store->GetInt("PlayerCoin") != 42 || store->GetInt("monster-3-2") != 1) return 3;
+            if (store->GetString("monsterLastName") != "monster-3-2") return 4;
+            store->SetInt("PlayerCoin", 50);
+            if (store->GetInt("PlayerCoin") != 50 || lines.size() != 1) return 5;
+            return 0;
+        });
+        fs::permissions(folder.path, fs::perms::all);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(failed, 0) << "see the return codes in the child";
+        EXPECT_EQ(ReadBytes(file), before);
+    }
+}
+
+// The disk fills up (here: the file size limit, which refuses writes the same way): the store
+// says so once, goes on in memory with every value it held and the refused write, and the
+// file keeps what it had. A batch the disk refuses is not half in the file.
+TEST_F(PrefsStoreSqlite, FullDiskKeepsTheSessionInMemoryAndTheFileWhole) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<std::string> lines;
+        {
+            auto store = SqlitePrefsStore::Open(file, [&](const std::string& m) { lines.push_back(m); });
+            store->SetInt("coins", 5);
+            store->SetString("toy", "bear");
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{256 * 1024, 256 * 1024};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+            store->Batch([&] {
+                store->SetInt("coins", 6);
+                store->SetString("big", std::string(1 << 20, 'z'));
+                store->SetInt("catches", 1);
+            });
+            if (lines.size() != 1 || lines[0].find("not kept") == std::string::npos) _exit(11);
+            if (!store->LosesProgress()) _exit(12);
+            if (store->GetInt("coins") != 6 || !store->HasKey("big") || store->GetInt("catches") != 1) _exit(13);
+            if (store->GetString("toy") != "bear") _exit(14);
+            store->SetInt("coins", 7);
+            if (lines.size() != 1 || store->GetInt("coins") != 7) _exit(15);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "child crashed with status " << status;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "see the _exit codes in the child";
+
+    auto store = OpenStore();
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"coins", "toy"}));
+    EXPECT_EQ(store->GetInt("coins"), 5);
+    EXPECT_EQ(QueryRows(file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_TRUE(errors.lines.empty());
+}
+
+// A log whose file is gone holds the last writes of a save; it is kept aside, never dropped.
+TEST_F(PrefsStoreSqlite, LogWithoutItsFileIsKeptAside) {
+    WriteThenDie(file, [](PrefsStore& store) { store.SetInt("coins", 77); });
+    const std::string log = ReadBytes(file + "-wal");
+    ASSERT_FALSE(log.empty());
+    fs::remove(file);
+
+    auto store = OpenStore();
+    EXPECT_TRUE(store->Keys().empty());
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("log"), std::string::npos) << errors.lines[0];
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder.path)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.substr(name.size() - 4) == "-wal" &&
+            IsBrokenCopyName(name.substr(0, name.size() - 4), "prefs.db"))
+            kept.push_back(entry.path().string());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), log);
+    store->SetInt("coins", 1);
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetInt("coins"), 1);
+}
