@@ -98,7 +98,7 @@ TEST_F(CommandLineTest, RelativeContentFolderWorksLikeAnAbsoluteOne) {
 // the run goes on, and the file keeps what was written before.
 TEST_F(CommandLineTest, SaveStoreProblemsReachStandardErrorWithTheLogOff) {
     std::string cmd = "bash -c \"trap '' XFSZ; ulimit -f 40; " + std::string(TOYCLAW_BUILD_DIR) +
-                      "/toyclaw --headless --autoplay --seconds 120 --prefs " + P("full.db") + "\" 2>&1";
+                      "/toyclaw --headless --scene e_01 --autoplay --seconds 120 --prefs " + P("full.db") + "\" 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf{};

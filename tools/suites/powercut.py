@@ -88,7 +88,7 @@ def main():
             coins, themes = None, set()
         cycles += 1
         game = subprocess.Popen(
-            [args.toyclaw, "--headless", "--autoplay", "--seconds", "600", "--seed", str(rnd.randrange(1, 1 << 31)),
+            [args.toyclaw, "--headless", "--scene", "e_01", "--autoplay", "--seconds", "600", "--seed", str(rnd.randrange(1, 1 << 31)),
              "--prefs", save], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
         time.sleep(rnd.uniform(0.02, args.max_wait))
         ended = game.poll() is not None
