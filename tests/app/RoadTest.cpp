@@ -3,9 +3,13 @@
 // title to the carousel, into the machine's album and back. Nothing warns, no dialog ever
 // asks (no back key, no stray home button), and the save holds the visit's toys.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +129,58 @@ TEST(RoadTest, AStrayBackKeyInAMachineIsAnsweredNoAndPlayGoesOn) {
     }
     EXPECT_TRUE(problems.empty()) << problems.size() << " warnings, the first: " << problems.front();
     std::filesystem::remove_all(dir);
+}
+
+// In a scene with nothing it knows (the loading screen, left standing) the player says so
+// once, with no warning, and waits.
+TEST(RoadTest, ASceneWithNothingToPlaySaysSoOnceAndWaits) {
+    RuntimeSettings s;
+    s.contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
+    s.forceDebugLog = true;
+    Runtime rt{s};
+    std::vector<std::string> lines, problems;
+    rt.log().AddSink([&](double, LogLevel level, const std::string& text) {
+        if (level != LogLevel::Log) problems.push_back(text);
+        else if (text.find("nothing to play") != std::string::npos) lines.push_back(text);
+    });
+    App::Instance();
+    ASSERT_TRUE(rt.LoadScene("Loading"));
+    Autoplay player;
+    for (int frame = 0; frame < 30 * 120; ++frame) {
+        player.BeforeFrame(rt);
+        rt.Frame(1.0 / 30);
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Autoplay: nothing to play in scene Loading; waiting");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(rt.world().activeScene(), "Loading");
+}
+
+// The game itself, from a bare start at 30 frames a second: its log tells the road in order
+// and holds no warning or error.
+TEST(RoadTest, TheGameFromABareStartLogsTheRoadInOrder) {
+    auto prefs = std::filesystem::temp_directory_path() / ("toyclaw-road-game-" + std::to_string(::getpid()) + ".db");
+    std::string cmd = std::string(TOYCLAW_BUILD_DIR) + "/toyclaw --headless --autoplay --fps 30 --seconds 400 --log - --prefs " +
+                      prefs.string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    int st = pclose(p);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << out;
+    std::vector<std::string> scenes, problems;
+    std::istringstream lines(out);
+    const std::string mark = "Autoplay: in scene ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("summary:", 0) == 0) continue;
+        if (line.find(" log ") == std::string::npos) problems.push_back(line);
+        if (auto at = line.find(mark); at != std::string::npos && line.substr(at + mark.size()) != "Loading")
+            scenes.push_back(line.substr(at + mark.size()));
+    }
+    EXPECT_EQ(Joined(scenes), "splash logo title selectscene e_01 title selectscene collection_1 selectscene e_01");
+    EXPECT_TRUE(problems.empty()) << problems.size() << " lines not plain log, the first: " << problems.front();
+    std::filesystem::remove(prefs);
 }
 
 }  // namespace
