@@ -1,14 +1,26 @@
 #include "app/Autoplay.h"
 
 #include <cmath>
+#include <optional>
 
+#include "app/ScreenPosition.h"
 #include "framework/GameData.h"
+#include "menus/CollectionManage.h"
 #include "menus/CollectionOpenBtn.h"
-#include "menus/PlayAgainButton.h"
+#include "menus/CollectionToys.h"
+#include "menus/ConfirmView.h"
+#include "menus/Logo.h"
+#include "menus/PresentBox.h"
+#include "menus/SlideMachinePanel.h"
+#include "menus/SplashScreen.h"
+#include "menus/TitleManage.h"
+#include "menus/ToyMachine.h"
+#include "menus/ToyPipeline.h"
 #include "platform/Runtime.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/UIBoxCollider.h"
 #include "play/CapsuleBall.h"
+#include "play/CapsuleToys.h"
 #include "play/ClawHook.h"
 #include "play/CrawButton.h"
 #include "play/GameManage.h"
@@ -66,19 +78,35 @@ void Autoplay::BeforeFrame(Runtime& rt) {
         pendingUp_ = -1;
         return;
     }
-    GameManage* round = GameManage::Instance();
-    if (!round) {
-        // Between visits: a moment later a child taps "Play again" and the next visit starts
-        // from the beginning.
-        machine_ = Ref<GameManage>();
-        if (outsideSince_ < 0) outsideSince_ = now;
-        auto* again = rt.world().FindObjectOfType<PlayAgainButton>();
-        if (again && !again->pressed() && now - outsideSince_ > 2.0) Tap(rt, kTapFinger, ScreenOf(again->transform()));
+    if (const std::string& scene = rt.world().activeScene(); scene != scene_) {
+        scene_ = scene;
+        sceneSince_ = now;
+        lostLogged_ = false;
+        unknownSince_ = -1;
+        rt.log().Info("Autoplay: in scene " + scene);
+        if (scene.rfind("collection_", 0) == 0) {
+            ++albumScenes_;
+            albumSceneAtVisit_ = visits_;
+            toyTapped_ = false;
+        }
+    }
+    // "Leave?" in front (a back key it did not press): the child says "no" and plays on. The
+    // dialog stops the game's time, so its taps are paced by the real clock.
+    if (auto* confirm = rt.world().FindObjectOfType<ConfirmView>()) {
+        double real = rt.clock().realTime();
+        if (confirm->closeButton && real - confirmTapAt_ > 1.5 && TapObject(rt, *confirm->closeButton))
+            confirmTapAt_ = real;
         return;
     }
-    outsideSince_ = -1;
+    GameManage* round = GameManage::Instance();
+    if (!round) {
+        machine_ = Ref<GameManage>();
+        Road(rt, now);
+        return;
+    }
     if (machine_.get() != round) {
         machine_ = Ref<GameManage>(round);
+        ++visits_;
         phase_ = Phase::Wait;
         phaseStart_ = now;
         blockedSince_ = -1;
@@ -255,4 +283,111 @@ void Autoplay::Album(Runtime& rt, CollectionOpenBtn& button, double now) {
     if (now - albumSince_ < kAlbumLook || now - lastPanelTap_ < 1 || !button.backBtn) return;
     lastPanelTap_ = now;
     Tap(rt, kTapFinger, ScreenOfWorld(rt, button.backBtn->transform().position()));
+}
+
+bool Autoplay::TapObject(Runtime& rt, const GameObject& object) {
+    std::optional<Vec2> drawn = ScreenPosition(rt, object);
+    if (!drawn) return false;
+    // The dump's screen mapping counts from the top; fingers count from the bottom.
+    float w = static_cast<float>(rt.system().screenWidth()), h = static_cast<float>(rt.system().screenHeight());
+    Vec2 at{drawn->x, h - drawn->y};
+    if (at.x < 0 || at.x > w || at.y < 0 || at.y > h) return false;
+    Tap(rt, kTapFinger, at);
+    return true;
+}
+
+void Autoplay::Road(Runtime& rt, double now) {
+    World& world = rt.world();
+    bool known = true;
+    if (world.FindObjectOfType<SplashScreen>()) {
+        // The splash takes no taps: it is watched.
+    } else if (auto* logo = world.FindObjectOfType<Logo>()) {
+        if (logo->skipAllowed() && TapDue(now, 1.5)) {
+            lastRoadTap_ = now;
+            Tap(rt, kTapFinger, {rt.system().screenWidth() * 0.5f, rt.system().screenHeight() * 0.5f});
+        }
+    } else if (auto* title = world.FindObjectOfType<TitleManage>()) {
+        if (!title->busy() && title->startButton && TapDue(now, 1.5) && TapObject(rt, *title->startButton))
+            lastRoadTap_ = now;
+    } else if (auto* panel = world.FindObjectOfType<SlideMachinePanel>()) {
+        known = Carousel(rt, *panel, now);
+    } else if (auto* album = CollectionManage::Instance(); album && album->isBackTitle) {
+        AlbumScene(rt, *album, now);
+    } else {
+        known = false;
+    }
+    if (known) {
+        unknownSince_ = -1;
+        return;
+    }
+    // Nothing here it knows how to play: it says so once and waits for the scene to change.
+    if (unknownSince_ < 0) unknownSince_ = now;
+    if (!lostLogged_ && now - unknownSince_ > kLost) {
+        lostLogged_ = true;
+        rt.log().Info("Autoplay: nothing to play in scene " + (scene_.empty() ? std::string("-") : scene_) + "; waiting");
+    }
+}
+
+bool Autoplay::Carousel(Runtime& rt, SlideMachinePanel& panel, double now) {
+    ToyMachine* machine = nullptr;
+    for (ToyMachine* m : rt.world().FindObjectsOfType<ToyMachine>())
+        if (m->SceneName() == kMachineScene) machine = m;
+    if (!machine) return false;
+    // The panel takes taps once it has come to rest.
+    if (!panel.canSlide || panel.isTween || panel.isPressing || panel._isFingerDraging || !TapDue(now, 0.8)) return true;
+
+    // The wrapped present, once: opened after the first visit, when the child comes back.
+    if (visits_ > 0 && presentTries_ < 3)
+        if (auto* box = rt.world().FindObjectOfType<PresentBox>(); box && !box->isOpened) {
+            ++presentTries_;
+            if (TapObject(rt, box->gameObject())) lastRoadTap_ = now;
+            return true;
+        }
+
+    int target = -1, current = -1;
+    for (int i = 0; i < static_cast<int>(panel.m_Machines.size()); ++i) {
+        Transform* slot = panel.m_Machines[static_cast<size_t>(i)].get();
+        if (slot == &machine->transform()) target = i;
+        if (slot && slot == panel.currentMachine.get()) current = i;
+    }
+    if (target < 0) return false;
+    if (current != target) {
+        // A tap on a machine to the side centres it: the one nearest the wanted machine that is
+        // on the screen (the wanted one itself when it shows).
+        int step = current < 0 ? 0 : (target > current ? -1 : 1);
+        for (int i = target; i != current && i >= 0 && i < static_cast<int>(panel.m_Machines.size()); i += step) {
+            Transform* slot = panel.m_Machines[static_cast<size_t>(i)].get();
+            if (slot && TapObject(rt, slot->gameObject())) {
+                lastRoadTap_ = now;
+                break;
+            }
+            if (step == 0) break;
+        }
+        return true;
+    }
+    // Centred. Every second visit its album comes first, by the showcase under it.
+    bool albumDue = visits_ % kVisitsPerAlbumScene == 1 && albumSceneAtVisit_ != visits_;
+    Transform* showcase = panel.targetPipeline.get();
+    if (albumDue && showcase && TapObject(rt, showcase->gameObject())) {
+        lastRoadTap_ = now;
+        return true;
+    }
+    if (TapObject(rt, machine->gameObject())) lastRoadTap_ = now;
+    return true;
+}
+
+void Autoplay::AlbumScene(Runtime& rt, CollectionManage& album, double now) {
+    double in = now - sceneSince_;
+    if (in < 1 || !TapDue(now, 1)) return;
+    // A look at one of its own toys...
+    if (!toyTapped_) {
+        toyTapped_ = true;
+        for (CollectionToys* slot : rt.world().FindObjectsOfType<CollectionToys>())
+            if (slot->isOwned && slot->toy && slot->toy->gameObject().activeInHierarchy() && TapObject(rt, slot->gameObject())) {
+                lastRoadTap_ = now;
+                return;
+            }
+    }
+    // ...then back to the carousel (a first tap closes the toy's display if it is still up).
+    if (in > kAlbumSceneLook && album.backButton && TapObject(rt, *album.backButton)) lastRoadTap_ = now;
 }

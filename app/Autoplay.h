@@ -6,6 +6,11 @@
 // drops, taps the cheapest such theme and plays on in it. Every few catches it opens the
 // album between drops, looks at it for a moment and leaves it by its back button. On a first
 // visit, while the guide holds the red button, it tries the joystick before it drops.
+// Outside the machine it walks the game's road as a child would: it waits out the splash, taps
+// the logo and the title's start button once they take taps, brings the first machine to the
+// centre of the carousel and taps it; every second visit it opens that machine's album from
+// its showcase first, taps a toy it owns and leaves by the album's back button; once, it opens
+// the carousel's present box. It never touches a home button or the back key.
 // It feeds the runtime's input before each frame, so the game sees only fingers.
 #include <string>
 #include <vector>
@@ -13,7 +18,10 @@
 #include "platform/core/Math.h"
 #include "platform/objects/Object.h"
 
+class CollectionManage;
 class CollectionOpenBtn;
+class GameObject;
+class SlideMachinePanel;
 class GameManage;
 class MachinTheme;
 class Runtime;
@@ -27,6 +35,13 @@ public:
     int drops() const { return drops_; }
     int shopVisits() const { return shopVisits_; }
     int albumVisits() const { return albumVisits_; }
+    int visits() const { return visits_; }                // machine visits begun
+    int albumScenes() const { return albumScenes_; }      // album scenes opened from the carousel
+
+    static constexpr const char* kMachineScene = "e_01";  // the one machine that is built
+    static constexpr int kVisitsPerAlbumScene = 2;
+    static constexpr double kAlbumSceneLook = 3;  // seconds in the album scene
+    static constexpr double kLost = 20;            // seconds in a scene it knows nothing in
 
     static constexpr int kCatchesPerAlbumLook = 5;
     static constexpr double kAlbumLook = 2.5;  // seconds spent looking at the album
@@ -49,6 +64,15 @@ private:
     // The album is open: look, then tap its back button (again if the tap was not taken).
     void Album(Runtime& rt, CollectionOpenBtn& button, double now);
 
+    // Outside a machine: the scenes of the road. Each returns true when it knew the scene.
+    void Road(Runtime& rt, double now);
+    bool Carousel(Runtime& rt, SlideMachinePanel& panel, double now);
+    void AlbumScene(Runtime& rt, CollectionManage& album, double now);
+    // Taps an object where it is drawn; false when it is not on the screen.
+    bool TapObject(Runtime& rt, const GameObject& object);
+    // A tap at most every `gap` seconds, so a tap not taken is tried again, not repeated each frame.
+    bool TapDue(double now, double gap) const { return now - lastRoadTap_ > gap; }
+
     Phase phase_ = Phase::Wait;
     double phaseStart_ = 0;
     double lastPanelTap_ = 0;
@@ -69,8 +93,19 @@ private:
     bool entryTapped_ = false;
     double shopSince_ = -1;
     int shopVisits_ = 0;
-    double outsideSince_ = -1;  // when the player left the last machine
     int albumCatches_ = 0;      // the catches at the last look into the album
     double albumSince_ = -1;
     int albumVisits_ = 0;
+    // The road.
+    std::string scene_;          // the scene the road step last saw
+    double sceneSince_ = 0;      // since when
+    double lastRoadTap_ = -10;
+    bool lostLogged_ = false;
+    double unknownSince_ = -1;
+    int presentTries_ = 0;
+    double confirmTapAt_ = -10;  // real time of the last tap on a dialog
+    int visits_ = 0;
+    int albumScenes_ = 0;
+    int albumSceneAtVisit_ = 0;  // the visit count at the last album scene
+    bool toyTapped_ = false;
 };
