@@ -19,7 +19,7 @@ const char* CommandLine::Usage() {
            "  --size WxH            screen size in pixels (default 1280x720)\n"
            "  --language CODE       system language the game sees (default: the system's)\n"
            "  --input FILE          timed input: \"T down X Y\", \"T move X Y\", \"T up X Y\", \"T key NAME\"\n"
-           "  --autoplay            a built-in player that plays like a child: steers, drops, taps on\n"
+           "  --autoplay            a built-in player that plays like a child, the whole road\n"
            "  --log FILE            every log line as \"<seconds> <log|warning|error> <text>\"; \"-\" for stdout\n"
            "  --draw                headless: draw every frame, as the window would\n"
            "  --audio-out FILE      write the sound mix to a WAV file (16-bit stereo, 48 kHz)\n"
