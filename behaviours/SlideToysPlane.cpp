@@ -75,19 +75,10 @@ void SlideToysPlane::OnDragGesture() {
     else if (drag->state() == DragState::Ended) isDraging = false;
 }
 
-bool SlideToysPlane::OverInterface() {
-    UIModule* ui = runtime().FindModule<UIModule>();
-    if (!ui) return false;
-    GameObject* hit = ui->HitTest(GestureInput::Gestures(runtime()).FingerPosition(0));
-    return hit && hit->CompareTag(UIModule::kInterfaceTag);
-}
+bool SlideToysPlane::OverInterface() { return GestureInput::FingerOverInterface(runtime(), 0); }
 
 Vec3 SlideToysPlane::GetFingerWorldPosition() {
-    Vec2 finger = GestureInput::Gestures(runtime()).FingerPosition(0);
-    Camera* camera = Camera::main(runtime());
-    float z = camera ? -camera->transform().position().z : 0;
-    fingerScreenPos = {finger.x, finger.y, z};
-    fingerWorldPos = camera ? camera->ScreenToWorldPoint(fingerScreenPos) : fingerScreenPos;
+    fingerWorldPos = GestureInput::FingerWorldPoint(runtime(), 0, &fingerScreenPos);
     return fingerWorldPos;
 }
 

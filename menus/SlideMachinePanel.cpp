@@ -163,11 +163,7 @@ void SlideMachinePanel::Update() {
 }
 
 Vec3 SlideMachinePanel::GetFingerWorldPosition() {
-    Vec2 finger = GestureInput::Gestures(runtime()).FingerPosition(0);
-    Camera* camera = Camera::main(runtime());
-    float z = camera ? -camera->transform().position().z : 0;
-    fingerScreenPos = {finger.x, finger.y, z};
-    fingerWorldPos = camera ? camera->ScreenToWorldPoint(fingerScreenPos) : fingerScreenPos;
+    fingerWorldPos = GestureInput::FingerWorldPoint(runtime(), 0, &fingerScreenPos);
     return fingerWorldPos;
 }
 
@@ -205,12 +201,7 @@ void SlideMachinePanel::DragStep() {
     }
 }
 
-bool SlideMachinePanel::OverInterface() {
-    UIModule* ui = runtime().FindModule<UIModule>();
-    if (!ui) return false;
-    GameObject* hit = ui->HitTest(GestureInput::Gestures(runtime()).FingerPosition(0));
-    return hit && hit->CompareTag(UIModule::kInterfaceTag);
-}
+bool SlideMachinePanel::OverInterface() { return GestureInput::FingerOverInterface(runtime(), 0); }
 
 void SlideMachinePanel::OnFingerDown() {
     if (!canSlide || !targetPanel || OverInterface()) return;

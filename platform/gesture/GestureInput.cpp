@@ -1,6 +1,8 @@
 #include "platform/gesture/GestureInput.h"
 
 #include "platform/objects/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UIModule.h"
 
 TOYCLAW_REGISTER(GestureInput);
 
@@ -17,3 +19,18 @@ void GestureInput::OnDisable() {
 }
 
 void GestureInput::Update() { Gestures(runtime()).Dispatch(); }
+
+Vec3 GestureInput::FingerWorldPoint(Runtime& rt, int finger, Vec3* screen) {
+    Vec2 at = Gestures(rt).FingerPosition(finger);
+    Camera* camera = Camera::main(rt);
+    Vec3 point{at.x, at.y, camera ? -camera->transform().position().z : 0};
+    if (screen) *screen = point;
+    return camera ? camera->ScreenToWorldPoint(point) : point;
+}
+
+bool GestureInput::FingerOverInterface(Runtime& rt, int finger) {
+    UIModule* ui = rt.FindModule<UIModule>();
+    if (!ui) return false;
+    GameObject* hit = ui->HitTest(Gestures(rt).FingerPosition(finger));
+    return hit && hit->CompareTag(UIModule::kInterfaceTag);
+}

@@ -19,6 +19,11 @@ public:
     }
     // The runtime's gesture layer.
     static GestureModule& Gestures(Runtime& rt) { return rt.Module<GestureModule>(); }
+    // Where a finger touches the world seen by the main camera, on the world's z = 0 plane (the
+    // screen point itself when there is no camera); `screen` gets the screen point used.
+    static Vec3 FingerWorldPoint(Runtime& rt, int finger, Vec3* screen = nullptr);
+    // The finger is over an interface widget (tag "UI"), which world scrollers leave alone.
+    static bool FingerOverInterface(Runtime& rt, int finger);
 
     void OnEnable() override;
     void OnDisable() override;
