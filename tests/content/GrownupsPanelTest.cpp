@@ -170,6 +170,33 @@ TEST_F(GrownupsPanelTest, StartOverAsksTheGateAgainAndClearsOnlyPastIt) {
     }
 }
 
+TEST_F(GrownupsPanelTest, TheBackKeyStepsOutOfTheCornerAndQuitsNothing) {
+    Start();
+    GrownupsPanel* panel = OpenPanel("title");
+    ASSERT_NE(panel, nullptr);
+    Tap(panel->aboutButton.get());
+    auto back = [this](int held) {
+        rt->input().QueueKeyDown("Escape");
+        Frames(held);
+        rt->input().QueueKeyUp("Escape");
+        Frames(1);
+    };
+    back(20);  // held: one step only
+    EXPECT_TRUE(panel->mainPage->activeSelf());
+    EXPECT_EQ(Panel(), panel);
+    Tap(panel->startOverButton.get());
+    ASSERT_NE(Gate(), nullptr);
+    back(1);
+    EXPECT_EQ(Gate(), nullptr);
+    EXPECT_EQ(Panel(), panel) << "the gate went, the panel stays";
+    back(1);
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_EQ(rt->clock().timeScale(), 1.f);
+    EXPECT_FALSE(rt->system().quitRequested());
+    back(1);
+    EXPECT_TRUE(rt->system().quitRequested()) << "then the title's back key quits, as before";
+}
+
 TEST_F(GrownupsPanelTest, TheAboutPageAndBackAgain) {
     Start();
     GrownupsPanel* panel = OpenPanel("selectscene");
