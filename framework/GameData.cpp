@@ -107,7 +107,9 @@ int GameData::GetThemeBought(const std::string& key) { return Store().GetInt(key
 void GameData::SetSceneTheme(const std::string& key, int index) { Store().SetInt(key, index); }
 int GameData::GetSceneTheme(const std::string& key) { return Store().GetInt(key); }
 
-void GameData::SetVolumeStep(const std::string& key, int step) { Store().SetInt(key, std::clamp(step, 0, kVolumeSteps)); }
+void GameData::SetVolumeStep(const std::string& key, int step) {
+    Store().SetInt(key, std::clamp(step, 0, kVolumeSteps));
+}
 int GameData::GetVolumeStep(const std::string& key) {
     return std::clamp(Store().GetInt(key, kVolumeSteps), 0, kVolumeSteps);
 }

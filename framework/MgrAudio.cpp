@@ -10,10 +10,10 @@
 #include "framework/MgrBundle.h"
 #include "framework/MgrPrefab.h"
 #include "framework/MgrTool.h"
+#include "framework/MutedSign.h"
 #include "platform/Runtime.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/scene/AsyncSceneLoader.h"
-#include "framework/MutedSign.h"
 
 TOYCLAW_REGISTER(MgrAudio);
 
@@ -22,7 +22,9 @@ const std::string kPrefix = "Audio:";
 
 void Missing(const std::string& name) { App::LogWarning("There is no this audio clip : " + name); }
 
-const char* KeyOf(SoundKind kind) { return kind == SoundKind::Music ? GameData::kMusicVolumeKey : GameData::kEffectsVolumeKey; }
+const char* KeyOf(SoundKind kind) {
+    return kind == SoundKind::Music ? GameData::kMusicVolumeKey : GameData::kEffectsVolumeKey;
+}
 int IndexOf(SoundKind kind) { return kind == SoundKind::Music ? 1 : 0; }
 }  // namespace
 
@@ -63,7 +65,9 @@ void MgrAudio::OnDisable() {
     sceneListener_ = 0;
 }
 
-void MgrAudio::Update() {
+void MgrAudio::Update() { FollowMute(); }
+
+void MgrAudio::FollowMute() {
     bool muted = IsMuted();
     if (muted == savedMuted_) return;
     savedMuted_ = muted;
@@ -82,7 +86,7 @@ int MgrAudio::VolumeStep(SoundKind kind) const { return steps_[IndexOf(kind)]; }
 
 void MgrAudio::SetMuted(bool muted) {
     runtime().Module<AudioModule>().SetMuted(muted);
-    Update();
+    FollowMute();
 }
 
 bool MgrAudio::IsMuted() const {

@@ -95,6 +95,7 @@ private:
     void ApplyLevel(AudioSource& source) const;
     void ApplyLevels();
     void ShowMuted(bool muted);
+    void FollowMute();
     void ReleaseNow(const std::string& name, bool persistent);
     void DestroySound(AudioSource* source);
     void OnArchivedClip(const std::string& name, std::shared_ptr<AudioClip> clip, SourceCallback callback, bool loop,

@@ -43,7 +43,8 @@ const nlohmann::json* Object(const nlohmann::json& dump, const std::string& path
 }
 
 std::string TapAt(double t, const nlohmann::json& object) {
-    int x = static_cast<int>(object["screen"][0].get<double>()), y = static_cast<int>(object["screen"][1].get<double>());
+    int x = static_cast<int>(object["screen"][0].get<double>());
+    int y = static_cast<int>(object["screen"][1].get<double>());
     std::ostringstream s;
     s << t << " down " << x << " " << y << "\n" << t + 0.05 << " up " << x << " " << y << "\n";
     return s.str();
@@ -85,7 +86,8 @@ TEST_F(GrownupsScriptTest, AGrownUpTurnsTheMusicOffAndMutesAndTheNextStartIsSile
     ASSERT_NE(question, nullptr) << "the button opens the gate";
     ASSERT_EQ(Object(dump, "UI Root/GrownupsPanel"), nullptr) << "and nothing more";
     int a = 0, b = 0;
-    ASSERT_EQ(std::sscanf(question->at("behaviours")["UILabel"]["text"].get<std::string>().c_str(), "%d + %d", &a, &b), 2);
+    std::string sum = question->at("behaviours")["UILabel"]["text"].get<std::string>();
+    ASSERT_EQ(std::sscanf(sum.c_str(), "%d + %d", &a, &b), 2) << sum;
     const nlohmann::json* right = nullptr;
     for (const char* answer : {"Answer1", "Answer2", "Answer3"}) {
         const auto* label = Object(dump, std::string("UI Root/NumLockView/Card/") + answer + "/Label");

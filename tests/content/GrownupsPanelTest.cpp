@@ -96,7 +96,8 @@ TEST_F(GrownupsPanelTest, ItsButtonsSetTheVolumesAndTheMuteAndShowWhatIsSet) {
         EXPECT_EQ(audio->VolumeStep(SoundKind::Music), step);
         EXPECT_EQ(rt->prefs().GetInt(GameData::kMusicVolumeKey), step);
         EXPECT_FLOAT_EQ(music->kindVolume, MgrAudio::LevelOfStep(step)) << "the playing music follows";
-        EXPECT_EQ(panel->musicRing->localPosition(), panel->musicSteps[static_cast<size_t>(step)]->transform().localPosition());
+        Vec3 chosen = panel->musicSteps[static_cast<size_t>(step)]->transform().localPosition();
+        EXPECT_EQ(panel->musicRing->localPosition(), chosen) << "the ring shows the step";
     }
     Tap(panel->effectsSteps[1].get());
     EXPECT_EQ(audio->VolumeStep(SoundKind::Effects), 1);

@@ -56,7 +56,8 @@ TEST(SoundKindTest, MusicAndTheAmbienceBedsAreMusicEverythingElseAnEffect) {
 TEST_F(SoundSettingsTest, AVolumeReachesEverySoundOfItsKindPlayingAndNewAndNoOther) {
     WriteClipArchive("bgm_archived", 3.0f);
     Start();
-    for (const char* clip : {"bgm", "bgm_background", "amb_gameroom", "coin", "pop", "ding", "voice"}) AddClip(clip, 3.0f);
+    for (const char* clip : {"bgm", "bgm_background", "amb_gameroom", "coin", "pop", "ding", "voice"})
+        AddClip(clip, 3.0f);
     MgrAudio* audio = App::Audio();
     GameObject* caller = rt->world().CreateObject("Toy");
     // Every way a sound starts: keyed, persistent, archived, one-shot, on a caller's object,
