@@ -297,7 +297,7 @@ def write_recipes(members):
     overrides = {}
     for n, m in members.items():
         style = (n - 1) % 5
-        dur = [1.2, 1.6, 1.4, 1.0, 1.8][style] + 0.1 * ((n - 1) // 5)
+        dur = [1.8, 2.2, 2.0, 1.6, 2.4][style] + 0.1 * ((n - 1) // 5)
         mo = motion(style, n, dur, m)
         mo.update(twinkles(dur))
         top = m["height"]
@@ -308,8 +308,10 @@ def write_recipes(members):
             "face_x": m["face"][0], "face_y": m["face"][1], "eyes_ax": m["eyes_off"][0], "eyes_ay": m["eyes_off"][1],
             "part_x": m["part"][0], "part_y": m["part"][1], "part_ax": m["part_off"][0], "part_ay": m["part_off"][1],
             "glint_x": round(m["body"][0] - m["width"] * 0.3, 3), "glint_y": round(top * 0.85, 3),
-            "s1x": round(m["width"] * 0.7, 3), "s1y": round(top + 0.2 - 2.5, 3), "s2x": round(-m["width"] * 0.75, 3), "s2y": -0.6,
-            "s3x": round(m["width"] * 0.8, 3), "s3y": -1.7, "shadow_sx": round(0.5 + m["width"] * 0.28, 3), "motion": mo}}
+            # the twinkles round the letter, kept inside the toy's 6.5-unit box
+            "s1x": round(min(m["width"] * 0.6, 2.2), 3), "s1y": round(min(top - 2.3, 2.2), 3),
+            "s2x": round(-min(m["width"] * 0.65, 2.2), 3), "s2y": -0.6,
+            "s3x": round(min(m["width"] * 0.7, 2.3), 3), "s3y": -1.7, "shadow_sx": round(0.5 + m["width"] * 0.28, 3), "motion": mo}}
     dump("letter_toy_skeletons.json", {
         "about": "Skeletons letter_toy-1 .. letter_toy-20 of the letter toys: shadow, the letter's body, its prop, eyes that blink, a glint (skin shine) and three sparkles (skin gold); the default skin is the plain toy. Each has one looping animation named after its motion (hop, sway, wiggle, ...). Positions are in world units, the toy's 200 px frame at ppu 32, ground at y -2.5; written by letter_toy_art/make_letters.py.",
         "kind": "skeleton", "name": "letter_toy-{{n}}", "each": {"n": {"from": 1, "to": 20}},
