@@ -271,12 +271,14 @@ void Autoplay::Shop(Runtime& rt, ThemeShop& shop, double now) {
 }
 
 bool Autoplay::TapIce(Runtime& rt, double now) {
-    if (now - lastIceTap_ < 0.5) return false;
     for (HailFreeze* hail : rt.world().FindObjectsOfType<HailFreeze>()) {
         GameObject* ice = hail->iceTrigger.get();
-        if (!hail->canClick || hail->frozenBalls.empty() || !ice || !ice->activeInHierarchy()) continue;
-        lastIceTap_ = now;
-        Tap(rt, kTapFinger, ScreenOfWorld(rt, ice->transform().position()));
+        if (hail->frozenBalls.empty() || !ice || !ice->activeInHierarchy()) continue;
+        // Taps half a second apart until the ice cracks; no drop in between.
+        if (hail->canClick && now - lastIceTap_ >= 0.5) {
+            lastIceTap_ = now;
+            Tap(rt, kTapFinger, ScreenOfWorld(rt, ice->transform().position()));
+        }
         return true;
     }
     return false;
