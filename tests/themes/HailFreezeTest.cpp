@@ -3,6 +3,9 @@
 // it and free every frozen ball; taps wait while play is stopped; the claw stops on the block.
 #include "tests/play/ClawFixture.h"
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "themes/HailFreeze.h"
@@ -167,6 +170,23 @@ TEST_F(HailFreezeTest, TapsWaitWhilePlayIsStopped) {
     round->SetCanPlay(true);
     hail->ClickIce();
     EXPECT_EQ(hail->clickCount, 1);
+}
+
+TEST_F(HailFreezeTest, TheIceRainIsQuietWhileAPanelHoldsThePlay) {
+    rt.Module<AudioModule>().AddClip(AudioClip::FromFloat("anm_icerain", std::vector<float>(16000, 0.2f), 1, 8000));
+    for (bool panelOpen : {false, true}) {
+        SCOPED_TRACE(panelOpen ? "panel open" : "playing");
+        round->SetCanPlay(!panelOpen);
+        hail->StopSequence("Hailing");
+        hail->Hailing();
+        Seconds(5);
+        AudioSource* rain = nullptr;
+        for (AudioSource* s : rt.world().FindObjectsOfType<AudioSource>())
+            if (s->clipName == "anm_icerain" && s->isPlaying()) rain = s;
+        ASSERT_NE(rain, nullptr);
+        EXPECT_FLOAT_EQ(rain->volume, panelOpen ? 0.3f : 1.f);
+        Seconds(3);  // the clip has ended
+    }
 }
 
 TEST_F(HailFreezeTest, AClawDroppedOnTheBlockCatchesNothing) {
