@@ -1,6 +1,7 @@
 // The hail: the ice forms 6 s after the call and freezes the catchable balls it closes over
 // (cased, out of the physics); no frozen ball, no taps; three taps at least 0.3 s apart crack
-// it and free every frozen ball; taps wait while play is stopped; the claw stops on the block.
+// it and free every frozen ball; taps wait while play is stopped, and the ice rain is quiet
+// then; the claw stops on the block.
 #include "tests/play/ClawFixture.h"
 
 #include "platform/audio/AudioClip.h"
