@@ -1,14 +1,18 @@
 // The blue cloud: hidden until called, spits one ball on each "spit" of its animation, the
 // first six of a visit only (spits go on until it turns away), at its own position and at
 // 0.4 of full size, of the kinds the refill chooser's keys say; turns away half a second
-// after the sixth and is gone 10 s after it was called.
+// after the sixth and is gone 10 s after it was called; it speaks softly while a panel holds
+// the play; a tap on it bounces it.
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "play/AddCapsule.h"
 #include "play/CapsuleBall.h"
+#include "play/GameManage.h"
 #include "tests/framework/FrameworkFixture.h"
 #include "themes/BlueCloud.h"
 
@@ -25,6 +29,7 @@ std::string BallTemplate(const std::string& name, const std::string& kind) {
 // The cloud drifts in over 1 s and hovers at (1, 7); it spits every 0.2 s, faster than it
 // turns away, so spits beyond the sixth do arrive.
 const char* kScene = R"({"objects": [
+    {"name": "GameManage", "components": [{"type": "GameManage", "toyKind": "letter"}]},
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
      "components": [{"type": "Camera", "orthographicSize": 7.2}]},
     {"name": "Floor", "position": [0, -0.5],
@@ -172,4 +177,51 @@ TEST_F(BlueCloudTest, ACallDuringAVisitStartsItOverWithANewBatch) {
     EXPECT_EQ(spat.size(), 8u);
     Until(t1 + 10 + kFrame);
     EXPECT_FALSE(Anim().activeSelf());
+}
+
+TEST_F(BlueCloudTest, ItSpeaksSoftlyWhileAPanelHoldsThePlay) {
+    AddClip("anm_cloud", 1.5f);
+    for (bool panelOpen : {false, true}) {
+        SCOPED_TRACE(panelOpen ? "panel open" : "playing");
+        GameManage::Instance()->SetCanPlay(!panelOpen);
+        cloud->CloudAddCapsule();
+        Until(Now() + 1.6);
+        AudioSource* voice = nullptr;
+        for (AudioSource* s : rt->world().FindObjectsOfType<AudioSource>())
+            if (s->clipName == "anm_cloud" && s->isPlaying()) voice = s;
+        ASSERT_NE(voice, nullptr);
+        EXPECT_FLOAT_EQ(voice->volume, panelOpen ? 0.3f : 1.f);
+        Until(Now() + 10);
+    }
+}
+
+TEST_F(BlueCloudTest, ATapOnTheVisibleCloudBouncesIt) {
+    Camera* camera = Camera::main(*rt);
+    ASSERT_NE(camera, nullptr);
+    Transform& carrier = rt->world().Find("BlueCloud/Carrier")->transform();
+    struct Case {
+        const char* what;
+        bool visible;
+        Vec2 offset;  // world units from the carrier
+        bool bounces;
+    };
+    int finger = 1;
+    for (const Case& c : {Case{"hidden", false, {0, 0}, false}, Case{"beside it", true, {2.5f, 0}, false},
+                          Case{"on it", true, {0.5f, 0.3f}, true}}) {
+        SCOPED_TRACE(c.what);
+        Anim().SetActive(c.visible);
+        carrier.SetLocalPosition({0, 4, 0});
+        carrier.SetLocalScale({1, 1, 1});
+        Vec3 at = camera->WorldToScreenPoint(carrier.position() + Vec3{c.offset.x, c.offset.y, 0});
+        rt->input().QueueFingerDown(finger, at.xy());
+        Until(Now() + kFrame);
+        rt->input().QueueFingerUp(finger, at.xy());
+        ++finger;
+        Until(Now() + 0.1);
+        float scale = carrier.localScale().x;
+        if (c.bounces) EXPECT_GT(scale, 1.2f);
+        else EXPECT_FLOAT_EQ(scale, 1);
+        Until(Now() + 1);
+        EXPECT_NEAR(carrier.localScale().x, 1, 1e-4f);
+    }
 }
