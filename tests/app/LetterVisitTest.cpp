@@ -1,7 +1,8 @@
 // The letters machine e_03 played by the built-in player: in each of its six themes a whole
 // visit reaches the finish panel with nothing warned, in the theme's set with its claw
 // character and ambience; the blue cloud brings balls, the hail freezes some in ice that the
-// child taps open. And the carousel leads into the machine and the back key out again.
+// child taps open. And the carousel leads into the machine and the back key out again, and
+// the machine's showcase into its album.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,9 +15,11 @@
 #include "framework/App.h"
 #include "framework/GameData.h"
 #include "framework/MgrAudio.h"
+#include "menus/CollectionManage.h"
 #include "menus/ConfirmView.h"
 #include "menus/SlideMachinePanel.h"
 #include "menus/ToyMachine.h"
+#include "menus/ToyPipeline.h"
 #include "platform/Runtime.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/Camera.h"
@@ -201,7 +204,22 @@ TEST(LetterMachineRoadTest, TheCarouselOpensTheLettersMachineAndTheBackKeyLeadsB
     ASSERT_TRUE(confirm->trueButton);
     TapDrawn(rt, *confirm->trueButton);
     Play(rt, 5);
-    EXPECT_EQ(rt.world().activeScene(), "selectscene");
+    ASSERT_EQ(rt.world().activeScene(), "selectscene");
+
+    // Back on the letters machine, its showcase opens the letters album.
+    ToyPipeline* showcase = nullptr;
+    for (ToyPipeline* s : rt.world().FindObjectsOfType<ToyPipeline>())
+        if (s->_machine && s->_machine->sceneSign == 3) showcase = s;
+    ASSERT_NE(showcase, nullptr);
+    Vec3 q = Camera::main(rt)->WorldToScreenPoint(showcase->transform().position() + Vec3{0, 1.2f, 0});
+    rt.input().QueueFingerDown(0, {q.x, q.y});
+    rt.Frame(1.0 / 60);
+    rt.input().QueueFingerUp(0, {q.x, q.y});
+    Play(rt, 5);
+    ASSERT_EQ(rt.world().activeScene(), "collection_3");
+    auto* album = rt.world().FindObjectOfType<CollectionManage>();
+    ASSERT_NE(album, nullptr);
+    EXPECT_EQ(album->toysName, "letter");
     EXPECT_TRUE(problems.lines.empty()) << problems.lines.size() << " warnings, the first: " << problems.First();
 }
 
