@@ -26,6 +26,7 @@
 #include "play/GameManage.h"
 #include "play/RockingBar.h"
 #include "platform/render/Camera.h"
+#include "themes/HailFreeze.h"
 #include "themes/MachinTheme.h"
 #include "themes/ThemeShop.h"
 
@@ -159,6 +160,7 @@ void Autoplay::BeforeFrame(Runtime& rt) {
             if (!resting || now - phaseStart_ < 0.5) break;
             if (shop && VisitShop(rt, *shop)) break;
             if (album && VisitAlbum(rt, *album, round->catchBallCount, now)) break;
+            if (TapIce(rt, now)) break;
             if (!FindTarget(rt, clawX, targetX_)) break;
             phase_ = Phase::Steer;
             phaseStart_ = now;
@@ -266,6 +268,20 @@ void Autoplay::Shop(Runtime& rt, ThemeShop& shop, double now) {
         lastPanelTap_ = now;
         Tap(rt, kTapFinger, ScreenOfWorld(rt, shop.closeButton->transform().position()));
     }
+}
+
+bool Autoplay::TapIce(Runtime& rt, double now) {
+    for (HailFreeze* hail : rt.world().FindObjectsOfType<HailFreeze>()) {
+        GameObject* ice = hail->iceTrigger.get();
+        if (hail->frozenBalls.empty() || !ice || !ice->activeInHierarchy()) continue;
+        // Taps half a second apart until the ice cracks; no drop in between.
+        if (hail->canClick && now - lastIceTap_ >= 0.5) {
+            lastIceTap_ = now;
+            Tap(rt, kTapFinger, ScreenOfWorld(rt, ice->transform().position()));
+        }
+        return true;
+    }
+    return false;
 }
 
 bool Autoplay::VisitAlbum(Runtime& rt, CollectionOpenBtn& button, int catches, double now) {

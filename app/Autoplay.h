@@ -61,6 +61,8 @@ private:
     void Shop(Runtime& rt, ThemeShop& shop, double now);
     // Between drops: opens the album when enough catches came since the last look.
     bool VisitAlbum(Runtime& rt, CollectionOpenBtn& button, int catches, double now);
+    // Balls frozen in a hail's ice: the child taps the block until it cracks.
+    bool TapIce(Runtime& rt, double now);
     // The album is open: look, then tap its back button (again if the tap was not taken).
     void Album(Runtime& rt, CollectionOpenBtn& button, double now);
 
@@ -76,6 +78,7 @@ private:
     Phase phase_ = Phase::Wait;
     double phaseStart_ = 0;
     double lastPanelTap_ = 0;
+    double lastIceTap_ = 0;
     double blockedSince_ = -1;
     bool stickDown_ = false;
     int steerSign_ = 0;

@@ -32,6 +32,7 @@ void CapsuleBall::Describe(Description<CapsuleBall>& d) {
     d.Field("isFrozen", &CapsuleBall::isFrozen);
     d.Operation("RaiseProp", &CapsuleBall::RaiseProp);
     d.Operation("ShowIce", &CapsuleBall::ShowIce);
+    d.Operation("HideIce", &CapsuleBall::HideIce);
     d.Operation("Freeze", &CapsuleBall::Freeze);
     d.Operation("Unfreeze", &CapsuleBall::Unfreeze);
     for (HitType t : {HitType::Normal, HitType::UnderWater})
@@ -46,6 +47,10 @@ void CapsuleBall::ShowIce() {
         return;
     }
     iceAnim->gameObject().SetActive(true);
+}
+
+void CapsuleBall::HideIce() {
+    if (iceAnim) iceAnim->gameObject().SetActive(false);
 }
 
 void CapsuleBall::Freeze() {

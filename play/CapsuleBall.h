@@ -31,6 +31,8 @@ public:
 
     void RaiseProp();
     void ShowIce();
+    // The casing goes again when the ball thaws (the hail's ice cracked).
+    void HideIce();
     void Freeze();
     void Unfreeze();
 

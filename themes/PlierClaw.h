@@ -27,12 +27,14 @@ public:
     void ClawDownward() override;
     void ClawCatch() override;
     void ClawUpward() override;
-    void PlayClapAudio();
+    virtual void PlayClapAudio();
     void EndStartDelay();
+
+protected:
+    Sequence CatchingNull();
+    void SetArmsActive(bool active);
 
 private:
     Sequence CatchingBall(Ref<CapsuleBall> ball);
-    Sequence CatchingNull();
-    void SetArmsActive(bool active);
     void SetSortingOrders(int rods, int claw);
 };
