@@ -5,6 +5,7 @@ recipes content/families/vehicle_toy_*.json from the table below. Each toy is dr
 around its pivot. Run it after changing a toy: python3 content/families/vehicle_toy_art/make_vehicles.py"""
 import json
 import os
+import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAM = os.path.dirname(HERE)
@@ -73,17 +74,17 @@ vehicle(what="school bus", anim="bounce", dur=1.6, ground="bounce", voice="toy_v
               '<rect class="ink" x="22" y="120" width="120" height="5" rx="2.5" opacity=".5"/>',
               wheel(52), wheel(148), face(158, 136), hl(30, 76), gloss(120, 126)],
         eyes=(159, 96, 0.6), layer="front",
-        part=dict(x=12, y=112, w=26, h=30, els=['<rect class="fire o fire-l thin" x="2" y="100" width="20" height="20" rx="8"/>',
-                                                  '<rect class="cream" x="7" y="108" width="10" height="4" rx="2"/>']),
+        part=dict(x=18, y=112, w=26, h=30, els=['<rect class="fire o fire-l thin" x="8" y="100" width="20" height="20" rx="8"/>',
+                                                  '<rect class="cream" x="13" y="108" width="10" height="4" rx="2"/>']),
         motion=("swing", 18))
-vehicle(what="tractor", anim="chug", dur=1.2, ground="rock", voice="toy_vehicle_chug", delay=0.1,
+vehicle(what="tractor", anim="chug", dur=1.6, ground="rock", voice="toy_vehicle_chug", delay=0.1,
         body=[box("grass", 40, 60, 62, 74, 18), window(50, 70, 42, 38, 12), box("grass", 84, 104, 86, 46, 16),
               shade("grass", 84, 104, 86, 46), face(132, 124), wheel(150, 162, 16), hl(56, 66), gloss(150, 112),
               '<circle class="fire o fire-l" cx="62" cy="152" r="28"/><circle class="cream o cream-l thin" cx="62" cy="152" r="10"/>'],
         eyes=(71, 89, 0.7), layer="back",
         part=dict(x=146, y=84, w=22, h=48, els=[box("steel", 139, 64, 14, 40, 6), '<ellipse class="cream o cream-l thin" cx="146" cy="64" rx="10" ry="6"/>']),
         motion=("puff", 1.2))
-vehicle(what="rocket car", anim="zoom", dur=1.0, ground="drive", voice="toy_vehicle_whoosh", delay=0.1,
+vehicle(what="rocket car", anim="zoom", dur=1.6, ground="drive", voice="toy_vehicle_whoosh", delay=0.1,
         body=['<path class="fire o fire-l" d="M30 150 L30 112 Q30 96 48 96 L120 96 Q168 98 184 134 Q186 150 170 150 Z"/>',
               shade("fire", 30, 96, 150, 54), window(92, 82, 40, 28, 14), box("steel", 36, 92, 26, 22, 8),
               wheel(62), wheel(150), face(160, 132, 0.9), hl(48, 104), gloss(140, 110)],
@@ -100,7 +101,7 @@ vehicle(what="little train", anim="toot", dur=1.6, ground="bounce", voice="toy_m
         part=dict(x=160, y=56, w=36, h=40, els=['<circle class="cream o cream-l thin" cx="160" cy="62" r="11"/>',
                                                  '<circle class="cream o cream-l thin" cx="168" cy="48" r="8"/>']),
         motion=("puff", 1.3))
-vehicle(what="police car", anim="patrol", dur=1.4, ground="drive", voice="toy_vehicle_siren", delay=0.1,
+vehicle(what="police car", anim="patrol", dur=1.6, ground="drive", voice="toy_vehicle_siren", delay=0.1,
         body=['<path class="police o police-l" d="M20 150 L20 118 Q20 104 36 104 L58 104 L76 78 Q80 72 90 72 L128 72 Q138 72 144 80 L160 104 L170 104 Q186 104 186 120 L186 150 Z"/>',
               shade("police", 20, 104, 166, 46), window(82, 80, 28, 24, 8), window(116, 80, 28, 24, 8),
               '<rect class="white" x="26" y="120" width="154" height="10" rx="5" opacity=".9"/>',
@@ -109,7 +110,7 @@ vehicle(what="police car", anim="patrol", dur=1.4, ground="drive", voice="toy_ve
         part=dict(x=112, y=64, w=40, h=20, els=['<rect class="fire o fire-l thin" x="96" y="58" width="16" height="12" rx="5"/>',
                                                  '<rect class="police o police-l thin" x="112" y="58" width="16" height="12" rx="5"/>']),
         motion=("pulse", 1.3))
-vehicle(what="taxi", anim="honk", dur=1.4, ground="bounce", voice="toy_vehicle_honk", delay=0.2,
+vehicle(what="taxi", anim="honk", dur=1.6, ground="bounce", voice="toy_vehicle_honk", delay=0.2,
         body=['<path class="bus o bus-l" d="M20 150 L20 118 Q20 104 36 104 L56 104 L72 80 Q76 74 86 74 L132 74 Q142 74 148 82 L162 104 L172 104 Q186 104 186 120 L186 150 Z"/>',
               shade("bus", 20, 104, 166, 46), window(80, 82, 30, 22, 8), window(116, 82, 30, 22, 8),
               '<g class="ink" opacity=".55"><rect x="40" y="124" width="10" height="8"/><rect x="60" y="124" width="10" height="8"/><rect x="80" y="124" width="10" height="8"/><rect x="50" y="132" width="10" height="8"/><rect x="70" y="132" width="10" height="8"/></g>',
@@ -171,7 +172,7 @@ vehicle(what="submarine", anim="peek", dur=2.0, ground="hover", voice="toy_vehic
         part=dict(x=116, y=62, w=40, h=44, els=['<path class="steel o steel-l" d="M112 84 L112 50 Q112 42 120 42 L134 42" fill="none"/>',
                                                  '<rect class="steel o steel-l thin" x="128" y="36" width="14" height="12" rx="4"/>']),
         motion=("bob", 8))
-vehicle(what="ambulance", anim="flash", dur=1.4, ground="bounce", voice="toy_vehicle_siren", delay=0.2,
+vehicle(what="ambulance", anim="flash", dur=1.6, ground="bounce", voice="toy_vehicle_siren", delay=0.2,
         body=[box("cream", 16, 70, 120, 82, 16), box("cream", 126, 90, 58, 62, 18), window(138, 98, 36, 26, 10),
               shade("cream", 16, 70, 168, 82), '<rect class="fire" x="20" y="120" width="160" height="8" rx="4"/>',
               '<path class="fire" d="M62 84 h12 v12 h12 v12 h-12 v12 h-12 v-12 h-12 v-12 h12 Z"/>',
@@ -219,7 +220,7 @@ vehicle(what="scooter", anim="wheelie", dur=1.6, ground="wheelie", voice="toy_ve
               '<circle class="bus o bus-l thin" cx="152" cy="80" r="8"/>', '<rect class="steel o steel-l thin" x="140" y="60" width="24" height="8" rx="4"/>',
               wheel(56, 160, 18), wheel(150, 160, 18), face(88, 136, 0.7), hl(54, 116), gloss(108, 122)],
         eyes=(86, 122, 0.55), layer="back",
-        part=dict(x=24, y=140, w=30, h=30, els=['<circle class="cream o cream-l thin" cx="24" cy="144" r="9"/>', '<circle class="cream o cream-l thin" cx="12" cy="134" r="6"/>']),
+        part=dict(x=34, y=140, w=30, h=30, els=['<circle class="cream o cream-l thin" cx="34" cy="144" r="9"/>', '<circle class="cream o cream-l thin" cx="23" cy="134" r="6"/>']),
         motion=("puff", 1.2))
 vehicle(what="rubbish truck", anim="munch", dur=2.0, ground="bounce", voice="toy_vehicle_tada", delay=0.3,
         body=[box("grass", 16, 78, 112, 72, 18), box("grass", 120, 80, 62, 70, 18), window(130, 88, 40, 28, 10),
@@ -229,10 +230,6 @@ vehicle(what="rubbish truck", anim="munch", dur=2.0, ground="bounce", voice="toy
         eyes=(150, 102, 0.6), layer="back",
         part=dict(x=24, y=82, w=10, h=10, els=[box("grass", 14, 62, 92, 22, 10), '<rect class="grass-s sh" x="22" y="74" width="76" height="6" rx="3"/>']),
         pivot_only=True, motion=("tilt", -18))
-
-# Half the width and height of a part's canvas where its drawing reaches further than 56 px
-# from its pivot.
-PART_HALF = {8: (98, 54), 9: (70, 44), 10: (76, 14), 12: (66, 102), 17: (48, 68), 20: (88, 26)}
 
 GROUND = {
     "bounce": lambda d: {"translate": [{"time": 0, "x": 0, "y": 0, "curve": [0.4, 0, 0.6, 1]}, {"time": d * 0.25, "x": 0, "y": 0.12, "curve": [0.4, 0, 0.6, 1]},
@@ -244,8 +241,8 @@ GROUND = {
                         "rotate": [{"time": 0, "angle": 0, "curve": [0.4, 0, 0.6, 1]}, {"time": d * 0.5, "angle": 3, "curve": [0.4, 0, 0.6, 1]}, {"time": d, "angle": 0}]},
     "hover": lambda d: {"translate": [{"time": 0, "x": 0, "y": 0, "curve": [0.4, 0, 0.6, 1]}, {"time": d * 0.5, "x": 0, "y": 0.3, "curve": [0.4, 0, 0.6, 1]}, {"time": d, "x": 0, "y": 0}],
                         "rotate": [{"time": 0, "angle": -2, "curve": [0.4, 0, 0.6, 1]}, {"time": d * 0.5, "angle": 2, "curve": [0.4, 0, 0.6, 1]}, {"time": d, "angle": -2}]},
-    "wheelie": lambda d: {"rotate": [{"time": 0, "angle": 0, "curve": [0.4, 0, 0.6, 1]}, {"time": d * 0.35, "angle": 12, "curve": [0.4, 0, 0.6, 1]},
-                                     {"time": d * 0.6, "angle": 12, "curve": [0.5, 0, 0.8, 1.4]}, {"time": d * 0.8, "angle": 0}, {"time": d, "angle": 0}]},
+    "wheelie": lambda d: {"rotate": [{"time": 0, "angle": 0, "curve": [0.4, 0, 0.6, 1]}, {"time": d * 0.35, "angle": 8, "curve": [0.4, 0, 0.6, 1]},
+                                     {"time": d * 0.6, "angle": 8, "curve": [0.5, 0, 0.8, 1.4]}, {"time": d * 0.8, "angle": 0}, {"time": d, "angle": 0}]},
 }
 
 
@@ -281,6 +278,59 @@ def twinkles(d):
     return {"glint": one("glint", d * 0.3, 1.4), "sparkle1": one("s1", 0, 1), "sparkle2": one("s2", d / 3, 0.8), "sparkle3": one("s3", d * 2 / 3, 0.7)}
 
 
+NUM = re.compile(r"-?\d+(?:\.\d+)?")
+
+
+def path_points(d):
+    """The end and control points of a path (M L H V Q C A Z, absolute or relative)."""
+    xs, ys, x, y = [], [], 0.0, 0.0
+    counts = {"M": 2, "L": 2, "H": 1, "V": 1, "Q": 4, "C": 6, "A": 7, "Z": 0}
+    for cmd, args in re.findall(r"([MLHVQCAZmlhvqcaz])([^MLHVQCAZmlhvqcaz]*)", d):
+        vals = [float(v) for v in NUM.findall(args)]
+        n = counts[cmd.upper()]
+        rel = cmd.islower()
+        for i in range(0, max(len(vals), 1) if n else 1, n or 1):
+            chunk = vals[i:i + n]
+            if cmd.upper() == "H":
+                x = x + chunk[0] if rel else chunk[0]
+                pts = [(x, y)]
+            elif cmd.upper() == "V":
+                y = y + chunk[0] if rel else chunk[0]
+                pts = [(x, y)]
+            elif cmd.upper() == "A":
+                ex, ey = chunk[5], chunk[6]
+                x, y = (x + ex, y + ey) if rel else (ex, ey)
+                pts = [(x, y)]
+            elif n:
+                pts = [(chunk[j] + (x if rel else 0), chunk[j + 1] + (y if rel else 0)) for j in range(0, n, 2)]
+                x, y = pts[-1]
+            else:
+                pts = []
+            for px, py in pts:
+                xs.append(px); ys.append(py)
+    return xs, ys
+
+
+def bounds(els, margin=5):
+    """The drawing's box in frame pixels, from its shapes' own numbers (plus the outline)."""
+    xs, ys = [], []
+    for el in els:
+        for m in re.finditer(r'<(rect|circle|ellipse|path)\b([^>]*)>', el):
+            kind, attrs = m.group(1), dict(re.findall(r'([\w-]+)="([^"]*)"', m.group(2)))
+            f = lambda k: float(attrs.get(k, 0))
+            if kind == "rect":
+                xs += [f("x"), f("x") + f("width")]; ys += [f("y"), f("y") + f("height")]
+            elif kind == "circle":
+                xs += [f("cx") - f("r"), f("cx") + f("r")]; ys += [f("cy") - f("r"), f("cy") + f("r")]
+            elif kind == "ellipse":
+                xs += [f("cx") - f("rx"), f("cx") + f("rx")]; ys += [f("cy") - f("ry"), f("cy") + f("ry")]
+            else:
+                px, py = path_points(attrs["d"])
+                xs += px; ys += py
+    pad = margin + (4 if any('stroke-width="1' in e for e in els) else 0)
+    return min(xs) - pad, min(ys) - pad, max(xs) + pad, max(ys) + pad
+
+
 def svg(x, y, w, h, els, comment):
     return (f'<svg xmlns="http://www.w3.org/2000/svg" x="{x}" y="{y}" width="{w}" height="{h}" viewBox="{x} {y} {w} {h}"><style>{{{{palette}}}}</style>\n'
             f'<!-- {comment} -->\n' + "\n".join(els) + "\n</svg>\n")
@@ -296,15 +346,17 @@ def wy(py):
 
 skeleton_overrides, anims, voices, delays = {}, {}, {}, {}
 for n, v in enumerate(V, 1):
+    bx0, by0, bx1, by1 = [round(c) for c in bounds(v["body"])]
+    bx0, by0, bx1, by1 = max(bx0, 0), max(by0, 0), min(bx1, 200), min(by1, 186)
     with open(os.path.join(HERE, f"{n}-body.svg.in"), "w") as f:
-        f.write(svg(0, 14, 200, 172, v["body"], f"{v['what'].capitalize()}: the body with its wheels and face."))
+        f.write(svg(bx0, by0, bx1 - bx0, by1 - by0, v["body"], f"{v['what'].capitalize()}: the body with its wheels and face."))
     p = v["part"]
     # A part is drawn where it sits on the toy; its canvas is centred on the pivot and wide
     # enough to hold the whole drawing.
-    half_w, half_h = PART_HALF.get(n, (56, 56))
     px, py = p["x"], p["y"]
+    qx0, qy0, qx1, qy1 = [round(c) for c in bounds(p["els"])]
     with open(os.path.join(HERE, f"{n}-part.svg.in"), "w") as f:
-        f.write(svg(px - half_w, py - half_h, 2 * half_w, 2 * half_h, p["els"], f"The {v['what']}'s moving part, around its pivot."))
+        f.write(svg(qx0, qy0, qx1 - qx0, qy1 - qy0, p["els"], f"The {v['what']}'s moving part; it turns about ({px}, {py})."))
     ex, ey, es = v["eyes"]
     with open(os.path.join(HERE, f"{n}-eyes.svg.in"), "w") as f:
         f.write(f'<svg xmlns="http://www.w3.org/2000/svg" x="{ex - 28}" y="{ey - 15}" width="56" height="30" viewBox="{ex - 28} {ey - 15} 56 30"><style>{{{{palette}}}}</style>\n'
@@ -314,9 +366,10 @@ for n, v in enumerate(V, 1):
     motion.update(twinkles(d))
     skeleton_overrides[f"vehicle_toy-{n}"] = {"vars": {
         "what": v["what"], "anim": v["anim"], "dur": d, "blink": round(d * 0.55, 2), "blink_end": round(d * 0.55 + 0.13, 2),
-        "body_x": 0, "body_y": wy(100), "part_x": wx(px), "part_y": wy(py), "part_ax": 0, "part_ay": 0,
+        "body_x": wx((bx0 + bx1) / 2), "body_y": wy((by0 + by1) / 2), "part_x": wx(px), "part_y": wy(py),
+        "part_ax": round((qx0 + qx1) / 2 / PPU - px / PPU, 3), "part_ay": round(py / PPU - (qy0 + qy1) / 2 / PPU, 3),
         "face_x": wx(ex), "face_y": wy(ey), "glint_x": wx(60), "glint_y": wy(96),
-        "s1x": 2.3, "s1y": 2.4, "s2x": -2.4, "s2y": 0.6, "s3x": 2.1, "s3y": -0.6, "shadow_sx": 1.15,
+        "s1x": 1.95, "s1y": 2.3, "s2x": -1.95, "s2y": 0.6, "s3x": 1.8, "s3y": -0.7, "shadow_sx": 1.15,
         "back": "part" if v["layer"] == "back" else "", "front": "part" if v["layer"] == "front" else "",
         "motion": motion}}
     anims[str(n)], voices[str(n)], delays[str(n)] = v["anim"], v["voice"], v["delay"]
