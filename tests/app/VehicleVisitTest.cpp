@@ -204,6 +204,17 @@ TEST(VehicleRoadTest, TheCarouselsVehicleMachineIsOpenLeadsIntoE04AndHomeLeadsBa
     ASSERT_NE(vehicle, nullptr);
     ASSERT_TRUE(vehicle->shutter);
     EXPECT_FALSE(vehicle->shutter->activeSelf()) << "its shutter is gone";
+    // Each bought theme has its own picture in the machine's window, the window's size.
+    ASSERT_EQ(vehicle->backgroundSprites.size(), 6u);
+    SpriteRenderer* back = vehicle->backSprite.get();
+    ASSERT_NE(back, nullptr);
+    Vec2 window = back->drawSize();
+    for (const std::string& picture : vehicle->backgroundSprites) {
+        back->SetSprite(picture);
+        ASSERT_NE(back->resolved(), nullptr) << picture;
+        EXPECT_NEAR(back->drawSize().x, window.x, 1e-3f) << picture;
+        EXPECT_NEAR(back->drawSize().y, window.y, 1e-3f) << picture;
+    }
     std::optional<Vec2> machineAt = ScreenPosition(rt, vehicle->gameObject());
     ASSERT_TRUE(machineAt);
     Tap(rt, *machineAt);
