@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "play/AddCapsule.h"
@@ -147,4 +148,35 @@ TEST_F(UAVTest, ANewCallDuringAVisitLetsTheHangingBallsGo) {
     EXPECT_EQ(Released().size(), 3u) << "the first drone's three, let go at once";
     for (Transform* b : Released()) EXPECT_TRUE(b->gameObject().GetComponent<Rigidbody2D>()->simulated);
     EXPECT_EQ(Held(1).size(), 4u) << "and three new ones";
+}
+
+TEST_F(UAVTest, ATapOnADroneThatIsOutBouncesThatDroneOnly) {
+    Camera* camera = Camera::main(*rt);
+    ASSERT_NE(camera, nullptr);
+    uav->UAVAddCapsule();
+    Until(Now() + 3.5);  // both out
+    ASSERT_TRUE(Drone(1).activeSelf() && Drone(2).activeSelf());
+    struct Case {
+        const char* what;
+        int drone;
+        Vec2 offset;
+        bool bounces;
+    };
+    int finger = 1;
+    for (const Case& c : {Case{"beside drone 1", 1, {2.5f, 0}, false}, Case{"on drone 1", 1, {0.3f, 0.2f}, true},
+                          Case{"on drone 2", 2, {-0.3f, 0.4f}, true}}) {
+        SCOPED_TRACE(c.what);
+        Transform& hit = Drone(c.drone).transform();
+        Transform& other = Drone(3 - c.drone).transform();
+        Vec3 at = camera->WorldToScreenPoint(hit.position() + Vec3{c.offset.x, c.offset.y, 0});
+        rt->input().QueueFingerDown(finger, at.xy());
+        Until(Now() + kFrame);
+        rt->input().QueueFingerUp(finger, at.xy());
+        ++finger;
+        Until(Now() + 0.1);
+        if (c.bounces) EXPECT_GT(hit.localScale().x, 1.2f);
+        else EXPECT_FLOAT_EQ(hit.localScale().x, 1);
+        EXPECT_FLOAT_EQ(other.localScale().x, 1);
+        Until(Now() + 0.6);
+    }
 }
