@@ -47,17 +47,18 @@ struct VehicleTheme {
     const char* ambience;
     const char* coinIcon;
     bool hazards;
+    const char* magnet;  // the claw character shown: the red magnet or the blue one
 };
 
 void PrintTo(const VehicleTheme& c, std::ostream* os) { *os << "theme " << c.theme; }
 
 const VehicleTheme kThemes[] = {
-    {1, Stick::Default, "amb_electric", "vehicle_coin_icon", false},
-    {2, Stick::Windmill, "amb_electric", "vehicle_coin_icon-2", true},
-    {3, Stick::Eye, "amb_bigclock", "vehicle_coin_icon-3", true},
-    {4, Stick::Windmill, "windandwarm", "vehicle_coin_icon-4", true},
-    {5, Stick::Eye, "amb_scf", "vehicle_coin_icon-5", true},
-    {6, Stick::Default, "amb_traffic", "vehicle_coin_icon-6", true},
+    {1, Stick::Default, "amb_electric", "vehicle_coin_icon", false, "Magnet"},
+    {2, Stick::Windmill, "amb_electric", "vehicle_coin_icon-2", true, "MagnetBlue"},
+    {3, Stick::Eye, "amb_bigclock", "vehicle_coin_icon-3", true, "Magnet"},
+    {4, Stick::Windmill, "windandwarm", "vehicle_coin_icon-4", true, "MagnetBlue"},
+    {5, Stick::Eye, "amb_scf", "vehicle_coin_icon-5", true, "Magnet"},
+    {6, Stick::Default, "amb_traffic", "vehicle_coin_icon-6", true, "MagnetBlue"},
 };
 
 class SaveFile {
@@ -127,6 +128,8 @@ TEST_P(VehicleVisitTest, AWholeVisitPlaysInTheThemeWithItsDronesAndBedAndNoWarni
         EXPECT_EQ(shop->sceneThemes[static_cast<size_t>(n - 1)]->activeSelf(), n == c.theme) << n;
     auto* magnet = Active<MagnetismClaw>(rt);
     ASSERT_NE(magnet, nullptr) << "the magnet claw shows";
+    EXPECT_EQ(rt.world().FindObjectsOfType<MagnetismClaw>().size(), 1u) << "one character at a time";
+    EXPECT_EQ(magnet->gameObject().name(), c.magnet);
     ASSERT_TRUE(magnet->ballParent);
     EXPECT_EQ(rt.world().FindObjectsOfType<RockingBar>().size(), 1u);
     EXPECT_EQ(Active<CommonRockerAnimation>(rt) != nullptr, c.stick == Stick::Default);
