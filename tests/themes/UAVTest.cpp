@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "play/AddCapsule.h"
 #include "play/CapsuleBall.h"
+#include "play/GameManage.h"
 #include "tests/framework/FrameworkFixture.h"
 #include "themes/UAV.h"
 
@@ -178,5 +182,21 @@ TEST_F(UAVTest, ATapOnADroneThatIsOutBouncesThatDroneOnly) {
         else EXPECT_FLOAT_EQ(hit.localScale().x, 1);
         EXPECT_FLOAT_EQ(other.localScale().x, 1);
         Until(Now() + 0.6);
+    }
+}
+
+TEST_F(UAVTest, TheDronesSpeakAtThemeVolumeQuietlyWhileAPanelIsOpen) {
+    rt->Module<AudioModule>().AddClip(AudioClip::FromFloat("anm_uav", std::vector<float>(16000, 0.2f), 1, 8000));
+    auto* round = rt->world().CreateObject("GameManage")->AddComponent<GameManage>();
+    for (bool canPlay : {true, false}) {
+        SCOPED_TRACE(canPlay ? "playing" : "a panel is open");
+        round->SetCanPlay(canPlay);
+        Until(Now() + 10);  // the last visit's drones are gone and its sound has ended
+        uav->UAVAddCapsule();
+        AudioSource* voice = nullptr;
+        for (AudioSource* s : rt->world().FindObjectsOfType<AudioSource>())
+            if (s->clipName == "anm_uav" && s->isPlaying()) voice = s;
+        ASSERT_NE(voice, nullptr);
+        EXPECT_FLOAT_EQ(voice->volume, canPlay ? 1.f : 0.3f);
     }
 }
