@@ -172,6 +172,16 @@ TEST_P(VehicleVisitTest, AWholeVisitPlaysInTheThemeWithItsDronesAndBedAndNoWarni
     EXPECT_TRUE(radiationInFill);
     EXPECT_NEAR(holderLow, MagnetismClaw::kBobY, 0.05f) << "the holder bobbed all visit";
     EXPECT_GT(holderHigh - holderLow, 0.4f);
+    // The toys won are the vehicle machine's, saved under their own names.
+    int vehicleToys = 0, otherToys = 0;
+    for (int n = 1; n <= 20; ++n)
+        for (int v = 1; v <= 3; ++v) {
+            std::string suffix = "-" + std::to_string(n) + "-" + std::to_string(v);
+            vehicleToys += rt.prefs().GetInt("vehicle" + suffix) > 0;
+            otherToys += rt.prefs().GetInt("machine" + suffix) > 0;
+        }
+    EXPECT_GT(vehicleToys, 0);
+    EXPECT_EQ(otherToys, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SixThemes, VehicleVisitTest, ::testing::ValuesIn(kThemes),
