@@ -137,11 +137,18 @@ TEST_F(UAVTest, TheDronesOverlapEachDroppingItsOwnThreeBallsAndLeaving4SecondsAf
     EXPECT_FALSE(Drone(2).activeSelf());
     EXPECT_EQ(uav->deliveredCount, 6);
 
-    // Kinds as the keys say: 1 makes a toy ball, 2 a coin ball, others keep the template's.
+    // In batch order, of the kinds the keys say: 1 makes a toy ball, 2 a coin ball, others keep
+    // the template's (the toy templates here are of an odd kind, so only a key can change them).
     for (size_t i = 0; i < 6; ++i) {
         auto* ball = Released()[i]->gameObject().GetComponent<CapsuleBall>();
-        if (keys[i] == AddCapsule::kToyBall) EXPECT_EQ(ball->capsuleKind, CapsuleKind::ToyBall);
-        else if (keys[i] == AddCapsule::kCoinBall) EXPECT_EQ(ball->capsuleKind, CapsuleKind::CoinBall);
+        std::string name = ball->gameObject().name();
+        EXPECT_EQ(name, batch[i].name);
+        CapsuleKind expected = keys[i] == AddCapsule::kToyBall    ? CapsuleKind::ToyBall
+                               : keys[i] == AddCapsule::kCoinBall ? CapsuleKind::CoinBall
+                               : name == "Coin"                   ? CapsuleKind::Coin
+                               : name == "PayBall"                ? CapsuleKind::PayToyBall
+                                                                  : CapsuleKind::PropBall;
+        EXPECT_EQ(ball->capsuleKind, expected) << name;
     }
 }
 
