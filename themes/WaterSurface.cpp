@@ -1,0 +1,88 @@
+#include "themes/WaterSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Runtime.h"
+#include "platform/render/LineRenderer.h"
+#include "play/CapsuleBall.h"
+
+TOYCLAW_REGISTER(WaterSurface);
+
+namespace {
+constexpr float kTwoPi = 6.2831853f;
+}
+
+void WaterSurface::Describe(Description<WaterSurface>& d) {
+    d.Field("width", &WaterSurface::width);
+    d.Field("segments", &WaterSurface::segments);
+    d.Field("swellHeight", &WaterSurface::swellHeight);
+    d.Field("swellLength", &WaterSurface::swellLength);
+    d.Field("swellSpeed", &WaterSurface::swellSpeed);
+    d.Field("rippleHeight", &WaterSurface::rippleHeight);
+    d.Field("rippleLength", &WaterSurface::rippleLength);
+    d.Field("rippleSpeed", &WaterSurface::rippleSpeed);
+    d.Field("rippleLife", &WaterSurface::rippleLife);
+    d.Field("crossers", &WaterSurface::crossers);
+    d.Field("line", &WaterSurface::line);
+}
+
+void WaterSurface::Start() {
+    if (!line) line = gameObject().GetComponent<LineRenderer>();
+    segments = std::max(segments, 2);
+    Redraw();
+}
+
+float WaterSurface::HeightAt(float x) const {
+    float y = swellHeight * std::sin(kTwoPi * (x / std::max(swellLength, 0.01f) + swellSpeed * time_)) +
+              0.5f * swellHeight * std::sin(kTwoPi * (x / std::max(swellLength * 0.37f, 0.01f) - 0.7f * swellSpeed * time_));
+    for (const Ripple& r : ripples_) {
+        float front = rippleSpeed * r.age;  // the rings reach this far
+        float d = std::fabs(x - r.x);
+        if (d > front) continue;
+        float calm = 1 - r.age / rippleLife;
+        float fadeOut = std::exp(-2.f * d);
+        y += rippleHeight * calm * fadeOut * std::cos(kTwoPi * (d - front) / std::max(rippleLength, 0.01f));
+    }
+    return y;
+}
+
+void WaterSurface::Splash(float x) {
+    if (static_cast<int>(ripples_.size()) >= kMaxRipples) ripples_.erase(ripples_.begin());  // the oldest calms first
+    ripples_.push_back({x, 0});
+}
+
+void WaterSurface::Track(Transform& t, std::vector<Tracked>& next) {
+    Vec3 local = transform().InverseTransformPoint(t.position());
+    bool below = local.y < 0;
+    for (const Tracked& old : tracked_) {
+        if (old.what.get() != &t) continue;
+        if (old.below != below && std::fabs(local.x) <= width / 2) Splash(local.x);
+        break;
+    }
+    next.push_back({Ref<Transform>(&t), below});
+}
+
+void WaterSurface::LateUpdate() {
+    float dt = runtime().clock().deltaTime();
+    time_ += dt;
+    for (Ripple& r : ripples_) r.age += dt;
+    ripples_.erase(std::remove_if(ripples_.begin(), ripples_.end(), [this](const Ripple& r) { return r.age >= rippleLife; }),
+                   ripples_.end());
+    std::vector<Tracked> next;
+    for (auto& c : crossers)
+        if (c && c->gameObject().activeInHierarchy()) Track(*c, next);
+    for (CapsuleBall* ball : runtime().world().FindObjectsOfType<CapsuleBall>()) Track(ball->transform(), next);
+    tracked_ = std::move(next);
+    Redraw();
+}
+
+void WaterSurface::Redraw() {
+    if (!line) return;
+    line->useWorldSpace = false;
+    line->positions.resize(static_cast<size_t>(segments) + 1);
+    for (int i = 0; i <= segments; ++i) {
+        float x = -width / 2 + width * static_cast<float>(i) / static_cast<float>(segments);
+        line->positions[static_cast<size_t>(i)] = {x, HeightAt(x), 0};
+    }
+}
