@@ -146,6 +146,9 @@ void Shell::SpitBall() {
     if (auto* capsule = ball->GetComponent<CapsuleBall>()) {
         if (key == AddCapsule::kToyBall) capsule->capsuleKind = CapsuleKind::ToyBall;
         else if (key == AddCapsule::kCoinBall) capsule->capsuleKind = CapsuleKind::CoinBall;
+        // In the water with the fill's balls, so it knocks like them.
+        GameManage* round = GameManage::Instance();
+        if (round && round->toyKind == "monster") capsule->m_hitType = HitType::UnderWater;
     }
     ball->transform().SetLocalScale({kBallScale, kBallScale, 1});
     auto* grow = WidgetTweener::Begin<TweenScale>(*ball, kGrowTime);

@@ -21,6 +21,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "play/AmbManager.h"
+#include "play/CapsuleBall.h"
 #include "play/CoinRecord.h"
 #include "play/FinishPlane.h"
 #include "play/GameManage.h"
@@ -158,6 +159,9 @@ TEST_P(SeaMachineVisitTest, AWholeVisitPlaysInTheThemeWithNoWarning) {
         if (finish && finish->m_Plane && finish->m_Plane->activeInHierarchy()) finished = true;
     }
     ASSERT_TRUE(finished) << "the visit never reached the finish panel";
+    // The fill's balls and the shell's knock with the underwater sounds.
+    for (CapsuleBall* ball : rt.world().FindObjectsOfType<CapsuleBall>())
+        EXPECT_EQ(ball->m_hitType, HitType::UnderWater) << ball->transform().Path();
     EXPECT_GE(GameManage::Instance()->catchBallCount, 30);
     EXPECT_TRUE(problems.lines.empty()) << problems.lines.size() << " warnings, the first: " << problems.First();
     EXPECT_EQ(Active<AmbManager>(rt)->currentAmb, ambience);
