@@ -142,7 +142,7 @@ TEST_P(SeaMachineVisitTest, AWholeVisitPlaysInTheThemeWithNoWarning) {
     MgrAudio* audio = App::Audio();
     ASSERT_NE(audio, nullptr);
     bool finished = false, shellCame = false, whaleCame = false, swirlCame = false, hummed = false;
-    int shellBalls = 0, bedMissing = 0;
+    int shellBalls = 0, bedMissing = 0, dryKnocks = 0, ballsChecked = 0;
     for (int frame = 0; frame < 30 * 60 * 12 && !finished; ++frame) {
         player.BeforeFrame(rt);
         rt.Frame(kFrame);
@@ -153,15 +153,19 @@ TEST_P(SeaMachineVisitTest, AWholeVisitPlaysInTheThemeWithNoWarning) {
             shellCame = true;
             shellBalls = std::max(shellBalls, shell->deliveredCount);
         }
+        if (frame % 15 == 0)
+            for (CapsuleBall* ball : rt.world().FindObjectsOfType<CapsuleBall>()) {
+                ++ballsChecked;
+                dryKnocks += ball->m_hitType != HitType::UnderWater;
+            }
         whaleCame = whaleCame || (whale && whale->whaleAnim && whale->whaleAnim->gameObject().activeInHierarchy());
         swirlCame = swirlCame || (swirl && swirl->holeAnim && swirl->holeAnim->gameObject().activeInHierarchy());
         auto* finish = Active<FinishPlane>(rt);
         if (finish && finish->m_Plane && finish->m_Plane->activeInHierarchy()) finished = true;
     }
     ASSERT_TRUE(finished) << "the visit never reached the finish panel";
-    // The fill's balls and the shell's knock with the underwater sounds.
-    for (CapsuleBall* ball : rt.world().FindObjectsOfType<CapsuleBall>())
-        EXPECT_EQ(ball->m_hitType, HitType::UnderWater) << ball->transform().Path();
+    EXPECT_EQ(dryKnocks, 0) << "the fill's balls and the shell's knock with the underwater sounds";
+    EXPECT_GT(ballsChecked, 0);
     EXPECT_GE(GameManage::Instance()->catchBallCount, 30);
     EXPECT_TRUE(problems.lines.empty()) << problems.lines.size() << " warnings, the first: " << problems.First();
     EXPECT_EQ(Active<AmbManager>(rt)->currentAmb, ambience);
