@@ -16,6 +16,8 @@
 #include "framework/MgrAudio.h"
 #include "menus/CollectionManage.h"
 #include "menus/CollectionToys.h"
+#include "menus/ConfirmView.h"
+#include "menus/ToyMachine.h"
 #include "platform/Runtime.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/SpriteRenderer.h"
@@ -219,6 +221,40 @@ TEST(SeaMachineAlbumTest, TheAlbumShowsTheSeaToysOwnedAndSilhouettesForTheRest) 
         for (int i = 0; i < 30; ++i) rt.Frame(kFrame);
         EXPECT_TRUE(problems.lines.empty()) << problems.First();
     }
+}
+
+// The carousel leads into the sea machine and its back key, answered yes, leads back.
+TEST(SeaMachineRoadTest, TheCarouselLeadsIntoTheSeaMachineAndTheBackKeyLeadsBack) {
+    SaveFile save("road");
+    Runtime rt{Settings()};
+    rt.SetPrefs(SqlitePrefsStore::Open(save.path()));
+    Problems problems(rt);
+    App::Instance();
+    ASSERT_TRUE(rt.LoadScene("selectscene"));
+    auto run = [&rt](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) rt.Frame(kFrame);
+    };
+    run(2);
+    ToyMachine* sea = nullptr;
+    for (ToyMachine* m : rt.world().FindObjectsOfType<ToyMachine>())
+        if (m->SceneName() == "e_02") sea = m;
+    ASSERT_NE(sea, nullptr);
+    EXPECT_TRUE(sea->sceneReady);
+    sea->OnMachineClick();  // the centred machine of a fresh game
+    run(5);
+    ASSERT_EQ(rt.world().activeScene(), "e_02");
+    ASSERT_NE(GameManage::Instance(), nullptr);
+    EXPECT_EQ(GameManage::Instance()->toyKind, "monster");
+
+    rt.input().QueueKeyDown("Escape");
+    rt.input().QueueKeyUp("Escape");
+    run(1);
+    auto* ask = rt.world().FindObjectOfType<ConfirmView>();
+    ASSERT_NE(ask, nullptr) << "the back key asks in the machine";
+    ask->OnConfirm();
+    run(5);
+    EXPECT_EQ(rt.world().activeScene(), "selectscene");
+    EXPECT_TRUE(problems.lines.empty()) << problems.First();
 }
 
 }  // namespace
