@@ -18,6 +18,7 @@
 #include "menus/CollectionToys.h"
 #include "menus/ConfirmView.h"
 #include "menus/ToyMachine.h"
+#include "menus/ToyPipeline.h"
 #include "platform/Runtime.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/SpriteRenderer.h"
@@ -223,9 +224,11 @@ TEST(SeaMachineAlbumTest, TheAlbumShowsTheSeaToysOwnedAndSilhouettesForTheRest) 
     }
 }
 
-// The carousel leads into the sea machine and its back key, answered yes, leads back.
+// The carousel's sea machine shows the sea toys won in its showcase, leads into the machine,
+// and the machine's back key, answered yes, leads back.
 TEST(SeaMachineRoadTest, TheCarouselLeadsIntoTheSeaMachineAndTheBackKeyLeadsBack) {
     SaveFile save("road");
+    SqlitePrefsStore::Open(save.path())->SetInt("monster-3-1", 1);
     Runtime rt{Settings()};
     rt.SetPrefs(SqlitePrefsStore::Open(save.path()));
     Problems problems(rt);
@@ -240,6 +243,12 @@ TEST(SeaMachineRoadTest, TheCarouselLeadsIntoTheSeaMachineAndTheBackKeyLeadsBack
         if (m->SceneName() == "e_02") sea = m;
     ASSERT_NE(sea, nullptr);
     EXPECT_TRUE(sea->sceneReady);
+    ToyPipeline* showcase = nullptr;
+    for (ToyPipeline* p : rt.world().FindObjectsOfType<ToyPipeline>())
+        if (p->_machine.get() == sea) showcase = p;
+    ASSERT_NE(showcase, nullptr);
+    ASSERT_FALSE(showcase->shownToys.empty());
+    for (const std::string& toy : showcase->shownToys) EXPECT_EQ(toy, "monster-3-1") << "only the toy won shows";
     sea->OnMachineClick();  // the centred machine of a fresh game
     run(5);
     ASSERT_EQ(rt.world().activeScene(), "e_02");
