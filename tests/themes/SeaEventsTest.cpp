@@ -209,6 +209,18 @@ TEST_F(SeaEventsTest, TheLeaderDiscardsShortMovesAndFacesWhereItSwims) {
     EXPECT_NE(last, start);
 }
 
+TEST_F(SeaEventsTest, ALeaderWithNoMoveLongEnoughWaitsInPlaceAndTheGameGoesOn) {
+    GameObject* leaderObject = rt.world().CreateObject("Leader");
+    leaderObject->transform().SetLocalPosition({1, 2, 0});
+    auto* leader = leaderObject->AddComponent<LeadFish>();
+    leader->minTime = 1000;  // no target in range is that far
+    Frames(50);  // returns: the draws wait a frame between rounds
+    EXPECT_EQ(leaderObject->transform().localPosition(), (Vec3{1, 2, 0}));
+    leader->minTime = 1;
+    Frames(100);
+    EXPECT_NE(leaderObject->transform().localPosition(), (Vec3{1, 2, 0})) << "it swims once moves are allowed";
+}
+
 TEST_F(SeaEventsTest, FollowersSwimNearTheLeadersTargetAfterAShortHesitation) {
     GameObject* leaderObject = rt.world().CreateObject("Leader");
     auto* leader = leaderObject->AddComponent<LeadFish>();

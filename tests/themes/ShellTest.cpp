@@ -1,4 +1,5 @@
-// The seashell: opened 1.5 s after its trigger, one ball on each "spit" of its animation at
+// The seashell: its voice at the theme volume (0.3 while a panel stops play), opened 1.5 s
+// after its trigger, one ball on each "spit" of its animation at
 // the shell's place, growing from 0.7, six at most (a late spit brings nothing), closing
 // 0.6 s after the sixth and hidden 10 s after the trigger.
 #include <string>
@@ -7,7 +8,10 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "play/AddCapsule.h"
+#include "framework/MgrAudio.h"
+#include "platform/audio/AudioSource.h"
 #include "play/CapsuleBall.h"
+#include "play/GameManage.h"
 #include "tests/framework/FrameworkFixture.h"
 #include "themes/Shell.h"
 
@@ -18,6 +22,7 @@ constexpr double kFrame = 0.02;
 const char* kBall = R"({"name": "Ball", "components": [{"type": "CapsuleBall", "capsuleKind": "PropBall"}]})";
 
 const char* kScene = R"({"objects": [
+    {"name": "GameManage", "components": [{"type": "GameManage"}]},
     {"name": "Refill", "components": [{"type": "AddCapsule", "coinObject": "Ball",
         "capsuleBallObjects": ["Ball"], "payCapsuleBall": "Ball"}]},
     {"name": "Path", "children": [{"name": "W0", "position": [-12, 7]}, {"name": "W1", "position": [0, 7]}]},
@@ -94,4 +99,22 @@ TEST_F(ShellTest, SpitsSixBallsOnItsSpitEventsThenClosesAndHides) {
     Until(t0 + 10.05);
     EXPECT_FALSE(Anim().activeSelf());
     EXPECT_EQ(shell->deliveredCount, 6);
+}
+
+TEST_F(ShellTest, SpeaksQuietlyWhileAPanelStopsPlay) {
+    AddClip("anm_shell", 1);
+    GameManage* round = GameManage::Instance();
+    ASSERT_NE(round, nullptr);
+    round->SetCanPlay(false);  // the award panel or the shop is open
+    shell->ShellAddCapsule();
+    AudioSource* voice = App::Audio()->SceneSource("anm_shell");
+    ASSERT_NE(voice, nullptr);
+    EXPECT_FLOAT_EQ(voice->volume, 0.3f);
+    double t0 = Now();
+    Until(t0 + 10.5);
+    round->SetCanPlay(true);
+    shell->ShellAddCapsule();
+    voice = App::Audio()->SceneSource("anm_shell");
+    ASSERT_NE(voice, nullptr);
+    EXPECT_FLOAT_EQ(voice->volume, 1);
 }
