@@ -52,10 +52,10 @@ void WaterSurface::Splash(float x) {
     ripples_.push_back({x, 0});
 }
 
-void WaterSurface::Track(Transform& t, std::vector<Tracked>& next) {
+void WaterSurface::Track(Transform& t, const std::vector<Tracked>& before, std::vector<Tracked>& next) {
     Vec3 local = transform().InverseTransformPoint(t.position());
     bool below = local.y < 0;
-    for (const Tracked& old : tracked_) {
+    for (const Tracked& old : before) {
         if (old.what.get() != &t) continue;
         if (old.below != below && std::fabs(local.x) <= width / 2) Splash(local.x);
         break;
@@ -71,9 +71,14 @@ void WaterSurface::LateUpdate() {
                    ripples_.end());
     std::vector<Tracked> next;
     for (auto& c : crossers)
-        if (c && c->gameObject().activeInHierarchy()) Track(*c, next);
-    for (CapsuleBall* ball : runtime().world().FindObjectsOfType<CapsuleBall>()) Track(ball->transform(), next);
-    tracked_ = std::move(next);
+        if (c && c->gameObject().activeInHierarchy()) Track(*c, crossersTracked_, next);
+    crossersTracked_ = std::move(next);
+    if (frame_++ % kBallScanEvery == 0) {
+        std::vector<Tracked> balls;
+        for (CapsuleBall* ball : runtime().world().FindObjectsOfType<CapsuleBall>())
+            Track(ball->transform(), ballsTracked_, balls);
+        ballsTracked_ = std::move(balls);
+    }
     Redraw();
 }
 

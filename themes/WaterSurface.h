@@ -24,6 +24,8 @@ public:
     Ref<LineRenderer> line;      // empty: the one on this object
 
     static constexpr int kMaxRipples = 16;
+    // The balls are looked for every few frames (a world search); the claw every frame.
+    static constexpr int kBallScanEvery = 3;
 
     static void Describe(Description<WaterSurface>& d);
 
@@ -44,9 +46,10 @@ private:
         Ref<Transform> what;
         bool below;
     };
-    void Track(Transform& t, std::vector<Tracked>& next);
+    void Track(Transform& t, const std::vector<Tracked>& before, std::vector<Tracked>& next);
     void Redraw();
     std::vector<Ripple> ripples_;
-    std::vector<Tracked> tracked_;
+    std::vector<Tracked> crossersTracked_, ballsTracked_;
     float time_ = 0;
+    int frame_ = 0;
 };

@@ -349,7 +349,7 @@ TEST_F(SeaEventsTest, TheWaterRipplesWhereABallOrTheClawCrossesItAndCalmsAgain) 
     }
     EXPECT_GT(near, 1.5f * surface->swellHeight);
     ballObject->transform().SetPosition({-1, 3.5f, 0});  // a ball lifted out
-    Frames(1);
+    Frames(WaterSurface::kBallScanEvery);  // the balls are looked for every few frames
     EXPECT_EQ(surface->rippleCount(), 2);
     Frames(static_cast<int>(surface->rippleLife / kFrame) + 2);
     EXPECT_EQ(surface->rippleCount(), 0) << "calm again";
