@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/App.h"
 #include "platform/Runtime.h"
 #include "platform/render/LineRenderer.h"
 #include "play/CapsuleBall.h"
@@ -28,8 +29,8 @@ void WaterSurface::Describe(Description<WaterSurface>& d) {
 }
 
 void WaterSurface::Start() {
-    if (!line) line = gameObject().GetComponent<LineRenderer>();
-    segments = std::max(segments, 2);
+    drawn_ = line ? line : Ref<LineRenderer>(gameObject().GetComponent<LineRenderer>());
+    if (!drawn_) App::LogWarning("WaterSurface " + transform().Path() + " has no LineRenderer: the water has no top");
     Redraw();
 }
 
@@ -83,11 +84,13 @@ void WaterSurface::LateUpdate() {
 }
 
 void WaterSurface::Redraw() {
-    if (!line) return;
-    line->useWorldSpace = false;
-    line->positions.resize(static_cast<size_t>(segments) + 1);
-    for (int i = 0; i <= segments; ++i) {
-        float x = -width / 2 + width * static_cast<float>(i) / static_cast<float>(segments);
-        line->positions[static_cast<size_t>(i)] = {x, HeightAt(x), 0};
+    LineRenderer* out = drawn_.get();
+    if (!out) return;
+    int n = std::max(segments, 2);
+    out->useWorldSpace = false;
+    out->positions.resize(static_cast<size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        float x = -width / 2 + width * static_cast<float>(i) / static_cast<float>(n);
+        out->positions[static_cast<size_t>(i)] = {x, HeightAt(x), 0};
     }
 }

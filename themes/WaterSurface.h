@@ -52,4 +52,5 @@ private:
     std::vector<Tracked> crossersTracked_, ballsTracked_;
     float time_ = 0;
     int frame_ = 0;
+    Ref<LineRenderer> drawn_;  // `line`, or the one on this object
 };
