@@ -144,13 +144,14 @@ TEST_P(SeaMachineVisitTest, AWholeVisitPlaysInTheThemeWithNoWarning) {
     Autoplay player;
     MgrAudio* audio = App::Audio();
     ASSERT_NE(audio, nullptr);
-    bool finished = false, shellCame = false, whaleCame = false, swirlCame = false, hummed = false;
+    bool finished = false, shellCame = false, whaleCame = false, swirlCame = false, hummed = false, creaked = false;
     int shellBalls = 0, bedMissing = 0, dryKnocks = 0, ballsChecked = 0;
     for (int frame = 0; frame < 30 * 60 * 12 && !finished; ++frame) {
         player.BeforeFrame(rt);
         rt.Frame(kFrame);
         double now = rt.clock().time();
         if (now > 1 && !audio->IsSoundPlaying(ambience)) ++bedMissing;
+        creaked = creaked || audio->IsSoundPlaying("wheel_attack") || audio->IsSoundPlaying("wheel_sustain");
         hummed = hummed || audio->IsSoundPlaying("catcher_down_underwater") || audio->IsSoundPlaying("catcher_up_underwater");
         if (shell && shell->shellAnim && shell->shellAnim->gameObject().activeInHierarchy()) {
             shellCame = true;
@@ -174,6 +175,7 @@ TEST_P(SeaMachineVisitTest, AWholeVisitPlaysInTheThemeWithNoWarning) {
     EXPECT_EQ(Active<AmbManager>(rt)->currentAmb, ambience);
     EXPECT_EQ(bedMissing, 0) << ambience << " stopped during the visit";
     EXPECT_EQ(hummed, !c.harbour) << "the net hums under water only";
+    EXPECT_EQ(creaked, c.theme == 2) << "the ship's wheel creaks as the player steers, and only the wheel";
     EXPECT_TRUE(shellCame) << "the shell refills at the 12th catch";
     EXPECT_EQ(shellBalls, 6);
     EXPECT_EQ(whaleCame, c.whale) << "the whale swims after the 6th catch";
