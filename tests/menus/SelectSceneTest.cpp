@@ -1,6 +1,6 @@
-// The baked selection scene as a child meets it: where the carousel starts, the machines
-// behind their shutters (their scenes are not in the game yet) that only say "not yet", the
-// first machine that opens once for two quick taps, the welcome present that gives the
+// The baked selection scene as a child meets it: where the carousel starts, the sea machine
+// it starts on opening, the machines behind their shutters (their scenes are not in the game
+// yet) that only say "not yet", the first machine that opens once for two quick taps, the welcome present that gives the
 // starter toy and drops it into its showcase, and the showcases' taps.
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ protected:
     Vec3 ShowcaseCentre(int sign) { return Showcase(sign)->transform().position() + Vec3{0, 1.2f, 0}; }
 };
 
-TEST_F(SelectSceneTest, TheSixMachinesStandInSlotOrderAndOnlyTheFirstHasItsSceneTheOthersAreShuttered) {
+TEST_F(SelectSceneTest, TheSixMachinesStandInSlotOrderAndThoseWithoutTheirSceneAreShuttered) {
     Load();
     const int signs[6] = {2, 4, 3, 1, 5, 6};
     const char* kinds[7] = {"", "machine", "monster", "letter", "vehicle", "food", "jewelry"};
@@ -103,6 +103,8 @@ TEST_F(SelectSceneTest, TheSixMachinesStandInSlotOrderAndOnlyTheFirstHasItsScene
         EXPECT_EQ(m->shutter->activeSelf(), !m->sceneReady) << m->SceneName();
     }
     EXPECT_TRUE(Machine(1)->sceneReady);
+    EXPECT_TRUE(Machine(2)->sceneReady);
+    EXPECT_FALSE(Machine(5)->sceneReady);
     EXPECT_FALSE(ToyMachine::SceneIsBuilt("e_07"));
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
@@ -115,23 +117,41 @@ TEST_F(SelectSceneTest, TheFirstMachineIsDrawnInTheThemeBoughtForItsKind) {
     EXPECT_EQ(Machine(2)->backSprite->sprite, "select_back-monster-1");
 }
 
-TEST_F(SelectSceneTest, AFreshGameStartsOnTheSecondMachineAndATapOnItsShutterOnlySaysNotYetEachTime) {
+TEST_F(SelectSceneTest, AFreshGameStartsOnTheSecondMachineAndATapOnItOpensTheSeaMachine) {
     Load();
     Seconds(2);
     ASSERT_TRUE(carousel->canSlide);
     ASSERT_EQ(carousel->currentMachine.get(), &Machine(2)->transform());
     EXPECT_NEAR(carousel->targetPanel->position().x, 15.6f, 1e-3);
+    EXPECT_FALSE(Machine(2)->shutter->activeSelf());
     Tap(WindowOf(2));
+    EXPECT_EQ(Playing(ToyMachine::kNotYet), 0);
+    EXPECT_EQ(Playing("catcher_click"), 1);
+    EXPECT_EQ(App::Level()->loadingSceneName(), "e_02");
+    Seconds(4);
+    EXPECT_EQ(rt.world().activeScene(), "e_02");
+    EXPECT_EQ(GameData::GetSelectSceneSign(), 1);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(SelectSceneTest, ATapOnAShutteredMachineOnlySaysNotYetEachTime) {
+    GameData::SetSelectSceneSign(4);
+    Load();
+    Seconds(2);
+    ASSERT_TRUE(carousel->canSlide);
+    ASSERT_EQ(carousel->currentMachine.get(), &Machine(5)->transform());
+    ASSERT_TRUE(Machine(5)->shutter->activeSelf());
+    Tap(WindowOf(5));
     EXPECT_EQ(Playing(ToyMachine::kNotYet), 1);
     Seconds(0.1);
-    Tap(WindowOf(2));
+    Tap(WindowOf(5));
     EXPECT_EQ(Playing(ToyMachine::kNotYet), 2);
     EXPECT_TRUE(carousel->canSlide);
     EXPECT_FALSE(App::Level()->busy());
     EXPECT_EQ(Playing("catcher_click"), 0);
     Seconds(2);
     EXPECT_EQ(rt.world().activeScene(), "selectscene");
-    EXPECT_FALSE(rt.prefs().HasKey("SelectSceneSign"));
+    EXPECT_EQ(GameData::GetSelectSceneSign(), 4);
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
