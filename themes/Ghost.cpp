@@ -87,6 +87,7 @@ void Ghost::GhostAddCapsule() {
     StopSequence("Visit");
     StopSequence("Hush");
     StopSequence("Rest");
+    App::Log("GhostAddCapsule");
     StartSequence("Hush", Hush());
     StartSequence("Visit", Visit());
 }

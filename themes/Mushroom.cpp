@@ -35,6 +35,7 @@ void Mushroom::Start() {
 void Mushroom::MushroomShow() {
     if (!isActiveAndEnabled()) return;  // the set of another theme is shown
     StopSequence("Show");
+    App::Log("MushroomShow");
     StartSequence("Show", Show());
 }
 

@@ -68,6 +68,7 @@ void Pepper::ClickBounce() {
 void Pepper::PepperComeIn() {
     if (!isActiveAndEnabled()) return;  // the set of another theme is shown
     if (IsSequenceRunning("ComeIn")) return;  // one visit: it leaves for good at its end
+    App::Log("PepperComeIn");
     StartSequence("ComeIn", ComeIn());
 }
 
