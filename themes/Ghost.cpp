@@ -85,23 +85,23 @@ void Ghost::ClickBounce() {
 void Ghost::GhostAddCapsule() {
     if (!isActiveAndEnabled()) return;  // the set of another theme is shown
     StopSequence("Visit");
-    StopSequence("Hush");
     StopSequence("Rest");
     App::Log("GhostAddCapsule");
-    StartSequence("Hush", Hush());
+    Hush();
     StartSequence("Visit", Visit());
 }
 
-Sequence Ghost::Hush() {
+void Ghost::Hush() {
     SetAllSoundVolumes(kHushVolume);
     if (MgrAudio* audio = App::Audio()) audio->PlaySound("anm_candyghost", false, ThemeVolume(), 1);
-    co_await Seconds(kHushTime);
-    // Back to full, whatever each sound had before the visit.
-    SetAllSoundVolumes(1);
+    // Back to full, whatever each sound had before the visit. The timed helper keeps the
+    // promise even when the ghost's theme is put away during the visit (its sequences stop);
+    // a scene change clears it with the scene's sounds.
+    if (MgrTool* tool = App::Tool()) tool->DelayCall(kHushTime, [] { SetAllSoundVolumes(1); });
 }
 
 void Ghost::SetAllSoundVolumes(float volume) {
-    for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>(true)) source->volume = volume;
+    for (AudioSource* source : Runtime::Current().world().FindObjectsOfType<AudioSource>(true)) source->volume = volume;
 }
 
 Sequence Ghost::Visit() {

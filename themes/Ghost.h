@@ -47,13 +47,13 @@ public:
 
 private:
     Sequence Visit();
-    Sequence Hush();
+    void Hush();
     Sequence RestAfterLastThrow();
     void Plan();
     void OnSkeletonEvent(TrackEntry& entry, const SkeletonEvent& e);
     void TakeBall();
     void ThrowBall();
-    void SetAllSoundVolumes(float volume);
+    static void SetAllSoundVolumes(float volume);
 
     int takenCount_ = 0;
     Ref<GameObject> held_;  // the ball taken and not yet thrown

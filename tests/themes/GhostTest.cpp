@@ -1,7 +1,8 @@
 // The candy ghost: its visit hushes every sound of the scene to 0.2 and 13 s later sets all
 // of them to 1 (also those that were quieter before); it takes the six planned balls one by
 // one into its hand and throws each into the machine, no more than six however long it goes
-// on throwing; it rests 1.2 s after the sixth and is gone 15 s after the trigger.
+// on throwing; it rests 1.2 s after the sixth and is gone 15 s after the trigger. The hush
+// ends on time even when the ghost's theme is put away during its visit.
 #include <string>
 #include <vector>
 
@@ -101,6 +102,19 @@ TEST_F(GhostTest, TheVisitHushesEverySoundTo02AndAfter13sSetsAllToOne) {
     for (AudioSource* s : {amb, quiet, onToy}) EXPECT_FLOAT_EQ(s->volume, 0.2f);
     Until(start + 13.0);
     for (AudioSource* s : {amb, quiet, onToy, own}) EXPECT_FLOAT_EQ(s->volume, 1) << "all of them, at once";
+}
+
+TEST_F(GhostTest, TheHushEndsOnTimeEvenWhenTheGhostIsPutAwayDuringItsVisit) {
+    AddClip("amb_street", 30);
+    AudioSource* amb = App::Audio()->PlaySound("amb_street", true, 1, 1);
+    ASSERT_NE(amb, nullptr);
+    double start = Now();
+    ghost->GhostAddCapsule();
+    Until(start + 2);
+    rt->world().Find("Ghost")->SetActive(false);  // another theme is applied
+    EXPECT_FLOAT_EQ(amb->volume, 0.2f);
+    Until(start + 13.0);
+    EXPECT_FLOAT_EQ(amb->volume, 1);
 }
 
 TEST_F(GhostTest, SixBallsAreTakenIntoTheHandAndThrownOneByOneNoMore) {
