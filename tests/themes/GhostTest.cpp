@@ -8,6 +8,7 @@
 
 #include "framework/MgrAudio.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/skeletal/SkeletonAnimation.h"
@@ -160,6 +161,35 @@ TEST_F(GhostTest, SixBallsAreTakenIntoTheHandAndThrownOneByOneNoMore) {
     EXPECT_TRUE(Anim().activeSelf());
     Until(start + 15.02);
     EXPECT_FALSE(Anim().activeSelf());
+}
+
+TEST_F(GhostTest, ATapOnTheVisibleGhostBouncesIt) {
+    Camera* camera = Camera::main(*rt);
+    ASSERT_NE(camera, nullptr);
+    Transform& carrier = rt->world().Find("Ghost/Carrier")->transform();
+    struct Case {
+        const char* what;
+        bool visible;
+        Vec2 offset;  // world units from the carrier
+        bool bounces;
+    };
+    int finger = 1;
+    for (const Case& c : {Case{"hidden", false, {0, 0}, false}, Case{"beside it", true, {2.5f, 0}, false},
+                          Case{"on it", true, {0.5f, -0.4f}, true}}) {
+        SCOPED_TRACE(c.what);
+        Anim().SetActive(c.visible);
+        carrier.SetLocalPosition({0, 3, 0});
+        Vec3 at = camera->WorldToScreenPoint(carrier.position() + Vec3{c.offset.x, c.offset.y, 0});
+        rt->input().QueueFingerDown(finger, at.xy());
+        Until(Now() + kFrame);
+        rt->input().QueueFingerUp(finger, at.xy());
+        ++finger;
+        Until(Now() + 0.1);
+        if (c.bounces) EXPECT_GT(carrier.localScale().x, 1.2f);
+        else EXPECT_FLOAT_EQ(carrier.localScale().x, 1);
+        Until(Now() + 1);
+        EXPECT_NEAR(carrier.localScale().x, 1, 1e-4f);
+    }
 }
 
 }  // namespace
