@@ -277,7 +277,14 @@ TEST_F(SelectSceneTest, ATapOnTheCentredShowcaseOpensItsAlbumOnlyWhenTheAlbumIsI
     Seconds(0.7);
     EXPECT_NEAR(Showcase(5)->transform().localPosition().y, -6.9f, 1e-3);
     Tap(ShowcaseCentre(5));
-    EXPECT_EQ(Playing(ToyMachine::kNotYet), ToyMachine::SceneIsBuilt("collection_5") ? 0 : 1);
+    if (ToyMachine::SceneIsBuilt("collection_5")) {
+        // The sweets machine's album is in the game: its showcase opens it and the carousel goes.
+        EXPECT_EQ(Playing(ToyMachine::kNotYet), 0);
+        EXPECT_FALSE(carousel->canSlide);
+        EXPECT_EQ(App::Level()->loadingSceneName(), "collection_5");
+        return;
+    }
+    EXPECT_EQ(Playing(ToyMachine::kNotYet), 1);
     Seconds(1);
 
     Tap(WindowOf(1));
