@@ -220,7 +220,9 @@ TEST(SeaMachineAlbumTest, TheAlbumShowsTheSeaToysOwnedAndSilhouettesForTheRest) 
         }
         EXPECT_EQ(slots, 60);
         // The scene's album is open from the start; the machine's panel waits for its button.
-        if (std::string(scene) == "collection_2") EXPECT_EQ(owned, 3);
+        if (std::string(scene) == "collection_2") {
+            EXPECT_EQ(owned, 3);
+        }
         for (int i = 0; i < 30; ++i) rt.Frame(kFrame);
         EXPECT_TRUE(problems.lines.empty()) << problems.First();
     }

@@ -104,7 +104,7 @@ TEST_F(SelectSceneTest, TheSixMachinesStandInSlotOrderAndThoseWithoutTheirSceneA
     }
     EXPECT_TRUE(Machine(1)->sceneReady);
     EXPECT_TRUE(Machine(2)->sceneReady);
-    EXPECT_FALSE(Machine(5)->sceneReady);
+    EXPECT_FALSE(Machine(6)->sceneReady);
     EXPECT_FALSE(ToyMachine::SceneIsBuilt("e_07"));
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
@@ -135,23 +135,23 @@ TEST_F(SelectSceneTest, AFreshGameStartsOnTheSecondMachineAndATapOnItOpensTheSea
 }
 
 TEST_F(SelectSceneTest, ATapOnAShutteredMachineOnlySaysNotYetEachTime) {
-    GameData::SetSelectSceneSign(4);
+    GameData::SetSelectSceneSign(5);
     Load();
     Seconds(2);
     ASSERT_TRUE(carousel->canSlide);
-    ASSERT_EQ(carousel->currentMachine.get(), &Machine(5)->transform());
-    ASSERT_TRUE(Machine(5)->shutter->activeSelf());
-    Tap(WindowOf(5));
+    ASSERT_EQ(carousel->currentMachine.get(), &Machine(6)->transform());
+    ASSERT_TRUE(Machine(6)->shutter->activeSelf());
+    Tap(WindowOf(6));
     EXPECT_EQ(Playing(ToyMachine::kNotYet), 1);
     Seconds(0.1);
-    Tap(WindowOf(5));
+    Tap(WindowOf(6));
     EXPECT_EQ(Playing(ToyMachine::kNotYet), 2);
     EXPECT_TRUE(carousel->canSlide);
     EXPECT_FALSE(App::Level()->busy());
     EXPECT_EQ(Playing("catcher_click"), 0);
     Seconds(2);
     EXPECT_EQ(rt.world().activeScene(), "selectscene");
-    EXPECT_EQ(GameData::GetSelectSceneSign(), 4);
+    EXPECT_EQ(GameData::GetSelectSceneSign(), 5);
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 

@@ -124,7 +124,9 @@ TEST_F(CandyClawTest, IdleGesturesAreWinksYawnsAndQuietDrools) {
             drools += now == "drool";
             yawns += now == "yawn";
             winks += now == "idle-wink";
-            if (now == "drool") EXPECT_EQ(Logged("audio clip : wawa_"), yawns) << "a drool makes no sound";
+            if (now == "drool") {
+                EXPECT_EQ(Logged("audio clip : wawa_"), yawns) << "a drool makes no sound";
+            }
             last = now;
         }
     }
