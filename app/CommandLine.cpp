@@ -23,8 +23,8 @@ const char* CommandLine::Usage() {
            "  --log FILE            every log line as \"<seconds> <log|warning|error> <text>\"; \"-\" for stdout\n"
            "  --draw                headless: draw every frame, as the window would\n"
            "  --audio-out FILE      write the sound mix to a WAV file (16-bit stereo, 48 kHz)\n"
-           "  --screenshot T:FILE   PNG of the frame drawn at game time T (repeatable)\n"
-           "  --dump T:FILE         JSON of the world at game time T (repeatable)\n"
+           "  --screenshot T:FILE   PNG of the frame drawn T seconds into the run (repeatable)\n"
+           "  --dump T:FILE         JSON of the world T seconds into the run (repeatable)\n"
            "  --check-content       list every missing name and exit 1 if there is one\n"
            "  --help, --version\n";
 }

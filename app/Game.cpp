@@ -168,8 +168,10 @@ public:
         std::stable_sort(shots_.begin(), shots_.end(), [](const TimedFile& a, const TimedFile& b) { return a.time < b.time; });
     }
 
+    // Scripts, screenshots and dumps follow the run's real seconds, not the game's time: a
+    // dialog that stops the game's time must still take taps and be seen.
     void Run(double dt) {
-        script_.FeedUntil(rt_.clock().time() + dt, rt_.input(), rt_.system().screenHeight());
+        script_.FeedUntil(rt_.clock().realTime() + dt, rt_.input(), rt_.system().screenHeight());
         if (cl_.autoplay) autoplay_.BeforeFrame(rt_);
         RequestShots(dt);
         rt_.Frame(dt);
@@ -198,12 +200,12 @@ public:
 private:
     // The frame that reaches time T is drawn and written.
     void RequestShots(double dt) {
-        while (nextShot_ < shots_.size() && shots_[nextShot_].time <= rt_.clock().time() + dt + 1e-9)
+        while (nextShot_ < shots_.size() && shots_[nextShot_].time <= rt_.clock().realTime() + dt + 1e-9)
             render_.CaptureThisFrame(shots_[nextShot_++].file);
     }
 
     void WriteDueDumps() {
-        while (nextDump_ < dumps_.size() && rt_.clock().time() + 1e-9 >= dumps_[nextDump_].time) {
+        while (nextDump_ < dumps_.size() && rt_.clock().realTime() + 1e-9 >= dumps_[nextDump_].time) {
             std::ofstream out(dumps_[nextDump_].file);
             out << rt_.loader().DumpWorld() << "\n";
             if (!out) {

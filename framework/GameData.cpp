@@ -106,3 +106,26 @@ int GameData::GetThemeBought(const std::string& key) { return Store().GetInt(key
 
 void GameData::SetSceneTheme(const std::string& key, int index) { Store().SetInt(key, index); }
 int GameData::GetSceneTheme(const std::string& key) { return Store().GetInt(key); }
+
+void GameData::SetVolumeStep(const std::string& key, int step) {
+    Store().SetInt(key, std::clamp(step, 0, kVolumeSteps));
+}
+int GameData::GetVolumeStep(const std::string& key) {
+    return std::clamp(Store().GetInt(key, kVolumeSteps), 0, kVolumeSteps);
+}
+
+void GameData::SetSoundMuted(bool muted) {
+    if (muted) Store().SetInt(kSoundMutedKey, 1);
+    else Store().DeleteKey(kSoundMutedKey);
+}
+bool GameData::IsSoundMuted() { return Store().GetInt(kSoundMutedKey) == 1; }
+
+void GameData::StartOver() {
+    PrefsStore& store = Runtime::Current().prefs();
+    store.Batch([&store] {
+        for (const std::string& key : store.Keys()) {
+            if (key == kEffectsVolumeKey || key == kMusicVolumeKey || key == kSoundMutedKey) continue;
+            store.DeleteKey(key);
+        }
+    });
+}

@@ -3,7 +3,9 @@
 //   "FirstRun" (string, written once by App), "FirstPlay"+scene (0 = guide still due),
 //   "PresentBox" and "FirstBought" (flags: 1 or absent), "SelectSceneSign" (default 1),
 //   toy name (1 = owned), kind+"ToyCount", kind+"LastName" (string), "PlayerCoin" (0..9999),
-//   kind+"SceneTheme", kind+"Theme"+N, "CenterRateInterval", "RateInterval", "AppleRateInApp".
+//   kind+"SceneTheme", kind+"Theme"+N, "CenterRateInterval", "RateInterval", "AppleRateInApp";
+//   and the grown-ups' sound settings "EffectsVolume", "MusicVolume" (steps 0..3, default 3)
+//   and "SoundMuted" (1 or absent), which are not progress and outlive a start over.
 // Every read goes to the store; nothing is cached here. On its first use in a run the toy
 // counts are mended from the owned toys where they disagree (a count is only ever a tally of
 // toy keys, and a save cut off between the two writes of an older version can hold either).
@@ -40,6 +42,20 @@ public:
     static void SetSceneTheme(const std::string& key, int index);
     static int GetSceneTheme(const std::string& key);
 
+    // The grown-ups' settings. A volume step is 0 (off) to kVolumeSteps; out of range reads
+    // and stores clamped.
+    static void SetVolumeStep(const std::string& key, int step);
+    static int GetVolumeStep(const std::string& key);
+    static void SetSoundMuted(bool muted);
+    static bool IsSoundMuted();
+    // Clears every toy, coin, theme, flag and counter in one transaction, keeping only the
+    // grown-ups' settings: the next start reads the save as a first launch.
+    static void StartOver();
+
+    static constexpr const char* kEffectsVolumeKey = "EffectsVolume";
+    static constexpr const char* kMusicVolumeKey = "MusicVolume";
+    static constexpr const char* kSoundMutedKey = "SoundMuted";
+    static constexpr int kVolumeSteps = 3;
     static constexpr int kMaxCoins = 9999;
     static constexpr const char* kKinds[] = {"machine", "monster", "letter", "vehicle", "food", "jewelry"};
 };

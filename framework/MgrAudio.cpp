@@ -1,14 +1,19 @@
 #include "framework/MgrAudio.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "framework/App.h"
 #include "framework/AppStatics.h"
+#include "framework/GameData.h"
 #include "framework/MgrBundle.h"
 #include "framework/MgrPrefab.h"
 #include "framework/MgrTool.h"
+#include "framework/MutedSign.h"
 #include "platform/Runtime.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/scene/AsyncSceneLoader.h"
 
 TOYCLAW_REGISTER(MgrAudio);
 
@@ -16,7 +21,91 @@ namespace {
 const std::string kPrefix = "Audio:";
 
 void Missing(const std::string& name) { App::LogWarning("There is no this audio clip : " + name); }
+
+const char* KeyOf(SoundKind kind) {
+    return kind == SoundKind::Music ? GameData::kMusicVolumeKey : GameData::kEffectsVolumeKey;
+}
+int IndexOf(SoundKind kind) { return kind == SoundKind::Music ? 1 : 0; }
 }  // namespace
+
+void MgrAudio::Describe(Description<MgrAudio>& d) { d.Uses(AssetKind::Sprite, MutedSign::kSprite); }
+
+SoundKind MgrAudio::KindOf(const std::string& clip) {
+    for (const char* prefix : {"bgm", "amb_", "abm_", "windand"})
+        if (clip.rfind(prefix, 0) == 0) return SoundKind::Music;
+    return SoundKind::Effects;
+}
+
+float MgrAudio::LevelOfStep(int step) {
+    // Roughly even steps to the ear: each about 8 dB under the next.
+    constexpr float kLevels[] = {0, 0.16f, 0.4f, 1};
+    static_assert(std::size(kLevels) == GameData::kVolumeSteps + 1);
+    return kLevels[std::clamp(step, 0, GameData::kVolumeSteps)];
+}
+
+void MgrAudio::Awake() {
+    steps_[0] = GameData::GetVolumeStep(KeyOf(SoundKind::Effects));
+    steps_[1] = GameData::GetVolumeStep(KeyOf(SoundKind::Music));
+    savedMuted_ = GameData::IsSoundMuted();
+    // The module is made only when something needs it: here, a mute to apply.
+    if (savedMuted_) runtime().Module<AudioModule>().SetMuted(true);
+    ShowMuted(savedMuted_);
+}
+
+void MgrAudio::OnEnable() {
+    // Sources a scene brings with it get their kind's level as the scene arrives.
+    Ref<MgrAudio> self(this);
+    sceneListener_ = runtime().Module<AsyncSceneLoader>().AddSceneLoadedListener([self](const std::string&) {
+        if (self) self->ApplyLevels();
+    });
+}
+
+void MgrAudio::OnDisable() {
+    if (sceneListener_) runtime().Module<AsyncSceneLoader>().RemoveSceneLoadedListener(sceneListener_);
+    sceneListener_ = 0;
+}
+
+void MgrAudio::Update() { FollowMute(); }
+
+void MgrAudio::FollowMute() {
+    bool muted = IsMuted();
+    if (muted == savedMuted_) return;
+    savedMuted_ = muted;
+    GameData::SetSoundMuted(muted);
+    ShowMuted(muted);
+}
+
+void MgrAudio::SetVolumeStep(SoundKind kind, int step) {
+    step = std::clamp(step, 0, GameData::kVolumeSteps);
+    steps_[IndexOf(kind)] = step;
+    GameData::SetVolumeStep(KeyOf(kind), step);
+    ApplyLevels();
+}
+
+int MgrAudio::VolumeStep(SoundKind kind) const { return steps_[IndexOf(kind)]; }
+
+void MgrAudio::SetMuted(bool muted) {
+    runtime().Module<AudioModule>().SetMuted(muted);
+    FollowMute();
+}
+
+bool MgrAudio::IsMuted() const {
+    const AudioModule* module = runtime().FindModule<AudioModule>();
+    return module ? module->muted() : savedMuted_;
+}
+
+void MgrAudio::ApplyLevel(AudioSource& source) const {
+    source.kindVolume = LevelOfStep(steps_[IndexOf(KindOf(source.clipName))]);
+}
+
+void MgrAudio::ApplyLevels() {
+    for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>(true)) ApplyLevel(*source);
+}
+
+void MgrAudio::ShowMuted(bool muted) {
+    if (muted) MutedSign::Show(runtime());
+    else MutedSign::Hide(runtime());
+}
 
 Transform* MgrAudio::AudioRoot() {
     auto& s = Runtime::Current().Statics<AppStatics>();
@@ -37,6 +126,7 @@ std::shared_ptr<AudioClip> MgrAudio::LoadClip(const std::string& name) {
 void MgrAudio::Configure(AudioSource& source, std::shared_ptr<AudioClip> clip, bool loop, float volume, float pitch) {
     source.playOnAwake = false;
     source.SetClip(std::move(clip));
+    ApplyLevel(source);
     source.loop = loop;
     source.volume = volume;
     source.pitch = pitch;
@@ -216,7 +306,7 @@ void MgrAudio::PlayArchivedOneShot(const std::string& name, SourceCallback callb
             GameObject* go = self->runtime().world().CreateObject(kPrefix + name, AudioRoot());
             auto* source = go->AddComponent<AudioSource>();
             float length = clip->length();
-            Configure(*source, std::move(clip), false, volume, source->pitch);
+            self->Configure(*source, std::move(clip), false, volume, source->pitch);
             self->EndArchivedAfter(go, name, length);
             if (callback) callback(source);
         },

@@ -2,6 +2,12 @@
 // Sounds by clip name. Keyed sounds keep one source per name (asking again while it plays
 // does not restart it); one-shots get a fresh object each; persistent sounds survive scene
 // loads. The manager's sound objects are named "Audio:" + clip and sit under "Audio Root".
+//
+// The grown-ups' settings live here too: one volume for the effects and one for the music
+// (KindOf tells them apart by clip name), each off or one of three steps, set on every source
+// of the kind, playing or new, over the volume its caller gave; and the mute of the whole mix,
+// which is the sound module's (the M key toggles the same state). Both are kept in the save;
+// a small sign shows in every scene while the game is muted.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,9 +20,11 @@
 
 class AudioClip;
 
+enum class SoundKind { Effects, Music };
+
 class MgrAudio : public Behaviour {
 public:
-    static void Describe(Description<MgrAudio>& d) {}
+    static void Describe(Description<MgrAudio>& d);
 
     using SourceCallback = std::function<void(AudioSource*)>;
 
@@ -51,6 +59,25 @@ public:
     // Persistent sounds play on. Returns how many sources went.
     int DestroySceneSounds();
 
+    // Music and the ambience beds under it: clips named "bgm...", "amb_...", "abm_...",
+    // "windand..."; everything else is an effect.
+    static SoundKind KindOf(const std::string& clip);
+    // A volume step (0 off .. GameData::kVolumeSteps) as a level over the caller's volume.
+    static float LevelOfStep(int step);
+    // Sets the kind's step (clamped), on every sound of the kind at once, and saves it.
+    void SetVolumeStep(SoundKind kind, int step);
+    int VolumeStep(SoundKind kind) const;
+    // Mutes the whole mix (sources play on silently, so unmuting gives back every level) and
+    // saves it; the M key changes the same state.
+    void SetMuted(bool muted);
+    bool IsMuted() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Follows the mute (the M key included) into the save and the sign.
+    void Update() override;
+
     // The shared parent "Audio Root", made when missing.
     static Transform* AudioRoot();
 
@@ -64,7 +91,11 @@ private:
     static AudioSource* Lookup(const Table& table, const std::string& name);
     std::shared_ptr<AudioClip> LoadClip(const std::string& name);
     AudioSource* KeyedPlay(Table& table, const std::string& name, bool loop, float volume, float pitch, bool persistent);
-    static void Configure(AudioSource& source, std::shared_ptr<AudioClip> clip, bool loop, float volume, float pitch);
+    void Configure(AudioSource& source, std::shared_ptr<AudioClip> clip, bool loop, float volume, float pitch);
+    void ApplyLevel(AudioSource& source) const;
+    void ApplyLevels();
+    void ShowMuted(bool muted);
+    void FollowMute();
     void ReleaseNow(const std::string& name, bool persistent);
     void DestroySound(AudioSource* source);
     void OnArchivedClip(const std::string& name, std::shared_ptr<AudioClip> clip, SourceCallback callback, bool loop,
@@ -72,4 +103,7 @@ private:
     void EndArchivedAfter(GameObject* object, const std::string& name, float seconds);
 
     Table scene_, archived_, persistent_;
+    int steps_[2] = {3, 3};  // by SoundKind
+    bool savedMuted_ = false;
+    int sceneListener_ = 0;
 };

@@ -4,6 +4,8 @@
 #include "framework/MgrLevel.h"
 #include "framework/MgrPrefab.h"
 #include "menus/ConfirmView.h"
+#include "menus/GrownupsPanel.h"
+#include "menus/NumLockView.h"
 #include "platform/Runtime.h"
 #include "platform/ui/UIRoot.h"
 
@@ -22,7 +24,13 @@ void QuitApp::Update() {
         waitRelease_ = false;
         return;
     }
-    if (leaving_) return;
+    if (leaving_ || waitRelease_) return;
+    // In the grown-ups' corner the key goes back out of it, a step at a time, and a key still
+    // held after that step does nothing more (the title would quit).
+    if (CloseGrownupsCorner()) {
+        waitRelease_ = true;
+        return;
+    }
     switch (_BackType) {
         case BackType::Quit: rt.system().Quit(); break;
         case BackType::EXP: Ask(); break;
@@ -32,6 +40,20 @@ void QuitApp::Update() {
             leaving_ = App::Level()->LoadScene(LevelName, 0, LoadMode::LoadingCacheStreamFadeAsync);
             break;
     }
+}
+
+bool QuitApp::CloseGrownupsCorner() {
+    Runtime& rt = runtime();
+    if (auto* gate = rt.world().FindObjectOfType<NumLockView>()) {
+        gate->Cancel();
+        return true;
+    }
+    if (auto* panel = GrownupsPanel::Find(rt)) {
+        if (panel->aboutPage && panel->aboutPage->activeSelf()) panel->ShowMain();
+        else panel->Close();
+        return true;
+    }
+    return false;
 }
 
 void QuitApp::Ask() {

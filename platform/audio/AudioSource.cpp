@@ -27,7 +27,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> c) {
 
 VoiceParams AudioSource::VoiceParamsFor(bool oneShot, float volumeScale) const {
     VoiceParams p;
-    p.gain = mute ? 0.f : std::clamp(volume, 0.f, 1.f) * std::max(volumeScale, 0.f);
+    p.gain = mute ? 0.f : std::clamp(volume, 0.f, 1.f) * std::clamp(kindVolume, 0.f, 1.f) * std::max(volumeScale, 0.f);
     p.pitch = std::max(pitch, 0.f);
     p.loop = !oneShot && loop;
     return p;

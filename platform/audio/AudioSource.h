@@ -20,6 +20,9 @@ public:
     float pitch = 1;   // playback speed; the clip ends after length / pitch
     bool playOnAwake = true;
     bool mute = false;  // plays on, silently
+    // The game's level for the kind of sound this is (effects, music), over `volume`: the
+    // game's own mixer sets it, so a caller's volume and the grown-up's setting never clash.
+    float kindVolume = 1;
 
     static void Describe(Description<AudioSource>& d) {
         d.Field("clip", &AudioSource::clipName).Names(AssetKind::Clip);

@@ -153,6 +153,37 @@ TEST_F(FrameworkTest, RecordingAToyIsWholeOrNotAtAll) {
     EXPECT_EQ(GameData::GetLastToyName("jewelry"), "jewelry-1-1");
 }
 
+// Starting over deletes every key of the progress in one transaction: a power cut half-way
+// leaves the whole save as it was, never toys without their counts or coins without toys.
+TEST_F(FrameworkTest, StartingOverIsWholeOrNotAtAll) {
+    const std::string file = (dir / "prefs.db").string();
+    const std::vector<std::string> progress = {"FirstRun", "PlayerCoin", "jewelry-1-1", "jewelryToyCount"};
+    {
+        auto store = SqlitePrefsStore::Open(file);
+        for (const std::string& key : progress) store->SetInt(key, 1);
+        store->SetInt(GameData::kEffectsVolumeKey, 2);
+    }
+    for (int cutAfter = 1; cutAfter <= 3; ++cutAfter) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Runtime& r = Start();
+            r.SetPrefs(std::make_unique<PowerCutStore>(SqlitePrefsStore::Open(file), cutAfter));
+            GameData::StartOver();
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "cut after " << cutAfter << " writes: status " << status;
+        auto store = SqlitePrefsStore::Open(file);
+        for (const std::string& key : progress) EXPECT_TRUE(store->HasKey(key)) << key << ", cut after " << cutAfter;
+    }
+    Runtime& r = Start();
+    r.SetPrefs(SqlitePrefsStore::Open(file));
+    GameData::StartOver();
+    EXPECT_EQ(r.prefs().Keys(), std::vector<std::string>{GameData::kEffectsVolumeKey});
+}
+
 // A count that disagrees with the owned toys (a save of an older version cut off between the
 // toy and its count, or edited) is set to the number of owned toys when the game first reads
 // its save; counts that agree are not written.

@@ -25,6 +25,18 @@ STYLES = {
     "title": ("title", 120, 120, "#FFCB45", "#A86A12"),
     "confirm_leave": ("confirm", 44, 48, "#2F5F78", None),
     "gate_ask": ("gate", 44, 46, "#2F5F78", None),
+    # The grown-ups' corner: quiet, readable words for a parent, not the child.
+    "grownups_title": ("gu_title", 48, 50, "#2F5F78", None),
+    "grownups_effects": ("gu_effects", 36, 38, "#2F5F78", None),
+    "grownups_music": ("gu_music", 36, 38, "#2F5F78", None),
+    "grownups_mute": ("gu_mute", 36, 38, "#2F5F78", None),
+    "grownups_start_over": ("gu_start_over", 34, 36, "#FFFFFF", None),
+    "grownups_about": ("gu_about", 34, 36, "#FFFFFF", None),
+    "grownups_warn": ("gu_warn", 30, 32, "#B5475F", None),
+    "about_ads": ("about_ads", 34, 36, "#2F5F78", None),
+    "about_network": ("about_network", 34, 36, "#2F5F78", None),
+    "about_data": ("about_data", 34, 36, "#2F5F78", None),
+    "about_coins": ("about_coins", 34, 36, "#2F5F78", None),
 }
 WORDS = {
     "brand_words": ("TOY CLAW", LATIN, 90, "#FF6F91", "#A63D5E"),
