@@ -2,8 +2,8 @@
 // visit reaches the finish panel with nothing warned, in the theme's set with its claw
 // character and sound bed (the snowy wind in the ice palace, the bamboo knocks and no loop in
 // the bamboo garden, no loop elsewhere); both flowers come up and bring their three balls
-// each. And the carousel leads into the machine, its showcase shows its toys, and the back
-// key leads out again.
+// each; its album panel is the jewels' one. And the carousel leads into the machine, its
+// showcase shows its toys, and the back key leads out again.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,9 +16,11 @@
 #include "framework/App.h"
 #include "framework/GameData.h"
 #include "framework/MgrAudio.h"
+#include "menus/CollectionManage.h"
 #include "menus/ConfirmView.h"
 #include "menus/SlideMachinePanel.h"
 #include "menus/ToyMachine.h"
+#include "menus/ToyPipeline.h"
 #include "platform/Runtime.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/Camera.h"
@@ -106,6 +108,9 @@ TEST_P(JewelVisitTest, AWholeVisitPlaysInTheThemeWithBothFlowersAndNoWarning) {
     ASSERT_NE(claw, nullptr);
     EXPECT_EQ(dynamic_cast<IcePlierClaw*>(claw) != nullptr, c.icePliers);
     EXPECT_EQ(GameManage::Instance()->toyKind, "jewelry");
+    std::vector<CollectionManage*> albums = rt.world().FindObjectsOfType<CollectionManage>(true);  // closed
+    ASSERT_EQ(albums.size(), 1u);
+    EXPECT_EQ(albums[0]->toysName, "jewelry") << "the album panel inside the machine";
     auto* amb = rt.world().FindObjectOfType<AmbManager>();
     EXPECT_EQ(amb->m_sceneType, AmbManager::SceneType::Jewelry);
 
@@ -167,6 +172,7 @@ TEST(JewelMachineRoadTest, TheCarouselOpensTheJewelMachineAndTheBackKeyLeadsBack
     Problems problems(rt);
     App::Instance();
     GameData::SetSelectSceneSign(5);  // the jewel machine's slot
+    for (const char* toy : {"jewelry-4-1", "jewelry-9-3"}) GameData::SetToyGot(toy, 1);
     ASSERT_TRUE(rt.LoadScene("selectscene"));
     Play(rt, 2);
     ToyMachine* jewels = nullptr;
@@ -176,6 +182,13 @@ TEST(JewelMachineRoadTest, TheCarouselOpensTheJewelMachineAndTheBackKeyLeadsBack
     EXPECT_EQ(jewels->toyKind, "jewelry");
     EXPECT_TRUE(jewels->sceneReady);
     EXPECT_FALSE(jewels->shutter->activeSelf()) << "its shutter is gone";
+    ToyPipeline* showcase = nullptr;
+    for (ToyPipeline* p : rt.world().FindObjectsOfType<ToyPipeline>())
+        if (p->_machine.get() == jewels) showcase = p;
+    ASSERT_NE(showcase, nullptr);
+    EXPECT_EQ(showcase->AlbumName(), "collection_6");
+    EXPECT_EQ(showcase->shownToys.size(), 2u) << "its showcase shows the jewels caught";
+    for (const std::string& toy : showcase->shownToys) EXPECT_EQ(toy.rfind("jewelry-", 0), 0u) << toy;
     auto* carousel = rt.world().FindObjectOfType<SlideMachinePanel>();
     ASSERT_EQ(carousel->currentMachine.get(), &jewels->transform());
 

@@ -1,13 +1,22 @@
 // The 60 jewel toys in the baked content: each template makes a CapsuleToys toy, the jewel
 // as a smiling character in its variant's skin, whose one animation loops seamlessly, blinks
 // and stays in the 6.5-unit box; its voice is a baked one-shot that starts inside each loop;
-// the album button's 60 pictures and the album's 20 silhouettes are all there.
+// the album button's 60 pictures and the album's 20 silhouettes are all there; the album
+// scene shows them.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "framework/App.h"
+#include "framework/GameData.h"
+#include "menus/CollectionManage.h"
+#include "menus/CollectionToys.h"
 #include "platform/Runtime.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/skeletal/Skeleton.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "platform/skeletal/SkeletonData.h"
@@ -138,4 +147,46 @@ TEST(JewelryToys, TheAlbumHasAPictureForEveryToyAndASilhouetteForEveryJewel) {
             EXPECT_EQ(Manifest()["sprites"][icon]["atlas"], "jewelry_toy_icons");
         }
     }
+}
+
+// The album scene collection_6 as a child opens it: the jewels caught shown in full and counted
+// out of sixty, the others as their jewel's silhouette, and nothing warned.
+TEST(JewelryToys, TheAlbumSceneShowsTheJewelsCaughtAndSilhouettesOfTheOthers) {
+    RuntimeSettings s = Settings();
+    s.forceDebugLog = true;
+    Runtime rt{s};
+    std::vector<std::string> problems;
+    rt.log().AddSink([&problems](double, LogLevel level, const std::string& text) {
+        if (level != LogLevel::Log) problems.push_back(text);
+    });
+    App::Instance();
+    for (const char* toy : {"jewelry-1-1", "jewelry-2-3", "letter-1-1"}) GameData::SetToyGot(toy, 1);
+    GameData::SetToyCount("jewelry", 2);
+    ASSERT_TRUE(rt.LoadScene("collection_6"));
+    for (int i = 0; i < 6; ++i) rt.Frame(1.0 / 60);
+    CollectionManage* album = CollectionManage::Instance();
+    ASSERT_NE(album, nullptr);
+    EXPECT_EQ(album->toysName, "jewelry");
+    EXPECT_EQ(album->toysCountText->text, "2/60") << "another machine's toy does not count";
+    std::map<std::string, CollectionToys*> slots;
+    for (auto* slot : rt.world().FindObjectsOfType<CollectionToys>(true)) slots[slot->gameObject().name()] = slot;
+    ASSERT_EQ(slots.size(), 60u);
+    struct Case {
+        const char* slot;
+        bool owned;
+        const char* silhouette;
+    };
+    for (const Case& c : {Case{"1-1", true, "jewelry_toy_silhouette-1"}, Case{"1-2", false, "jewelry_toy_silhouette-1"},
+                          Case{"2-3", true, "jewelry_toy_silhouette-2"}, Case{"3-1", false, "jewelry_toy_silhouette-3"}}) {
+        SCOPED_TRACE(c.slot);
+        CollectionToys* slot = slots.at(c.slot);
+        EXPECT_EQ(slot->toyKey, std::string("jewelry-") + c.slot);
+        EXPECT_EQ(slot->isOwned, c.owned);
+        auto* picture = slot->GetComponent<SpriteRenderer>();
+        EXPECT_EQ(picture->spriteName(), c.silhouette);
+        EXPECT_EQ(picture->color.a, c.owned ? 0 : 1);
+        EXPECT_EQ(slot->toy.get() != nullptr, c.owned) << "a toy is made for an owned slot in view only";
+        if (c.owned) EXPECT_EQ(slot->toy->gameObject().name(), std::string("jewelry-") + c.slot);
+    }
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }

@@ -65,7 +65,7 @@ def body_art(kind, c, c2):
     if kind == "heart":
         return (f'<path {fill(c)} d="{HEART}"/>' + SH(c, "M40 -20 Q40 14 4 40 Q34 10 40 -20 Z") + HL(-28, -28), (0, -2), 56, 50)
     if kind == "star":
-        return (f'<path class="{c}-l ol" stroke-width="22" d="{star_path(56, 30)}"/><path class="{c} {c}-k ol" stroke-width="10" d="{star_path(56, 30)}"/>'
+        return (f'<path class="{c}-l ol" stroke-width="22" d="{star_path(56, 30)}"/><path class="{c} o {c}-k" stroke-width="10" d="{star_path(56, 30)}"/>'
                 + HL(-14, -22, 7, 4), (0, 6), 60, 56)
     if kind == "drop":
         return (f'<path {fill(c)} d="{DROP}"/>' + SH(c, "M36 0 Q46 40 4 50 Q36 30 36 0 Z") + HL(-20, -10), (0, 16), 46, 58)
@@ -329,7 +329,7 @@ def write_recipes(members):
         "about": "The album's silhouettes jewelry_toy_silhouette-N of the 20 jewel toys (one per jewel, its three variants share the shape): the jewel and its companion from jewelry_toy_art/ in one soft grey-blue, face and shine left out, 180 px = 1.8 world units.",
         "kind": "svg", "atlas": "jewelry_toy_silhouettes", "name": "jewelry_toy_silhouette-{{n}}",
         "each": {"n": {"from": 1, "to": 20}},
-        "vars": {"palette": "svg *{fill:#B8C4DE;stroke:#B8C4DE}.cheek,.mouth,.tongue,.hl,.gloss,.white,.ink,.ink-l{display:none}",
+        "vars": {"palette": "svg *{fill:#B8C4DE;stroke:#B8C4DE}.ol{fill:none}.cheek,.mouth,.tongue,.hl,.gloss,.white,.ink,.ink-l{display:none}",
                  "body": {"include": "jewelry_toy_art/{{n}}-body.svg.in"},
                  "part": {"include": "jewelry_toy_art/{{n}}-part.svg.in"}},
         "sprite": {"pivot": [0.5, 0.5], "ppu": 100},
