@@ -74,7 +74,9 @@ void Flower::Listen(int flower) {
     if (!s.anim || !s.anim->Initialize() || !s.anim->state()) return;
     Ref<Flower> self(this);
     s.anim->state()->onEvent = [self, flower](TrackEntry&, const SkeletonEvent& e) {
-        if (self) self->OnSpit(flower, e);
+        if (!self) return;
+        if (flower == 1) self->OnSkeletonEvent_1(e);
+        else self->OnSkeletonEvent_2(e);
     };
 }
 

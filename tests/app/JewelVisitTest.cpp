@@ -2,7 +2,8 @@
 // visit reaches the finish panel with nothing warned, in the theme's set with its claw
 // character and sound bed (the snowy wind in the ice palace, the bamboo knocks and no loop in
 // the bamboo garden, no loop elsewhere); both flowers come up and bring their three balls
-// each; its album panel is the jewels' one. And the carousel leads into the machine, its
+// each, and a child's tap on a spitting flower bounces that one; its album panel is the
+// jewels' one. And the carousel leads into the machine, its
 // showcase shows its toys, and the back key leads out again.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -165,6 +166,24 @@ void TapDrawn(Runtime& rt, const GameObject& object) {
 
 void Play(Runtime& rt, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) rt.Frame(1.0 / 60);
+}
+
+TEST(JewelFlowerTapTest, AChildsTapOnAFlowerWhileItSpitsBouncesThatFlowerOnly) {
+    Runtime rt{Settings()};
+    Problems problems(rt);
+    App::Instance();
+    ASSERT_TRUE(rt.LoadScene("e_06"));
+    Play(rt, 1);
+    auto* flowers = rt.world().FindObjectOfType<Flower>();
+    ASSERT_NE(flowers, nullptr);
+    GameManage::Instance()->addCapsuleEvent.Invoke();
+    Play(rt, 2.5);  // both spitting
+    ASSERT_TRUE(flowers->clickTrigger_1->activeInHierarchy());
+    TapDrawn(rt, *flowers->clickTrigger_1);
+    Play(rt, 0.05);
+    EXPECT_GT(flowers->m_Flower_1->transform().localScale().x, 1.05f) << "the tapped flower bounces";
+    EXPECT_FLOAT_EQ(flowers->m_Flower_2->transform().localScale().x, 1.f) << "the other does not";
+    EXPECT_TRUE(problems.lines.empty()) << problems.First();
 }
 
 TEST(JewelMachineRoadTest, TheCarouselOpensTheJewelMachineAndTheBackKeyLeadsBack) {
