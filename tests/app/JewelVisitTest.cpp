@@ -3,8 +3,8 @@
 // character and sound bed (the snowy wind in the ice palace, the bamboo knocks and no loop in
 // the bamboo garden, no loop elsewhere); both flowers come up and bring their three balls
 // each, and a child's tap on a spitting flower bounces that one; its album panel is the
-// jewels' one. And the carousel leads into the machine, its
-// showcase shows its toys, and the back key leads out again.
+// jewels' one. And the carousel leads into the machine, its showcase shows its toys, and the
+// back key leads out again.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
