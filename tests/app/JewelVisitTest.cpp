@@ -143,7 +143,9 @@ TEST_P(JewelVisitTest, AWholeVisitPlaysInTheThemeWithBothFlowersAndNoWarning) {
     EXPECT_TRUE(up1 && up2) << "both flowers come up at the refill";
     EXPECT_TRUE(bothDelivered) << "each flower brought its three balls";
     EXPECT_EQ(amb->currentAmb, c.ambience);
-    if (*c.ambience) EXPECT_TRUE(audio->IsSoundPlaying(c.ambience));
+    if (*c.ambience) {
+        EXPECT_TRUE(audio->IsSoundPlaying(c.ambience)) << "still looping at the end";
+    }
     EXPECT_EQ(bambooHeard, c.bamboo);
     EXPECT_FALSE(otherLoop) << "no other machine's sound bed";
 }
