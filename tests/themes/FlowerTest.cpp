@@ -2,17 +2,22 @@
 // later, each spits three balls from its own clone point with its own push, one on each of
 // its "spit"s after 1.33 s of "appear" (flower 1 the batch's first three, flower 2 the last
 // three); spits after a flower's third ball bring nothing; each sinks and hides on its own
-// clock; a tap on a flower's trigger bounces that flower only.
+// clock; a tap on a flower's trigger bounces that flower only; their song is quiet while a
+// panel holds the play.
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/skeletal/SkeletonAnimation.h"
 #include "platform/ui/UIEventListener.h"
 #include "play/AddCapsule.h"
 #include "play/CapsuleBall.h"
+#include "play/GameManage.h"
 #include "tests/framework/FrameworkFixture.h"
 #include "themes/Flower.h"
 
@@ -39,6 +44,7 @@ std::string FlowerObject(int n, float x) {
 const std::string kScene = R"({"objects": [
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
      "components": [{"type": "Camera", "orthographicSize": 7.2}]},
+    {"name": "Round", "components": [{"type": "GameManage"}]},
     {"name": "Refill", "components": [{"type": "AddCapsule", "coinObject": "Coin",
         "capsuleBallObjects": ["RedBall", "BlueBall"], "payCapsuleBall": "PayBall"}]},
     {"name": "Flowers", "components": [
@@ -168,11 +174,12 @@ TEST_F(FlowerTest, FlowerTwoFirstThenFlowerOneEachSpitsItsOwnThreeBalls) {
         EXPECT_NEAR(s.scale.x, 0.4 + 0.6 * kFrame / 0.5, 1e-5) << "grows from 0.4 over 0.5 s";
         EXPECT_EQ(s.ball->gameObject().name(), flower->batchTemplates[expected[i].batchIndex].name);
         // Flower 1 pushes its balls to the right, flower 2 to the left (they float: gravity 0).
-        if (expected[i].batchIndex < 3) EXPECT_GT(s.push.x, 1.f);
-        else EXPECT_LT(s.push.x, -1.f);
+        float push = expected[i].batchIndex < 3 ? s.push.x : -s.push.x;
+        EXPECT_GT(push, 1.f) << "pushed inward";
         int key = flower->batchKeys[expected[i].batchIndex];
-        if (key == AddCapsule::kToyBall) EXPECT_EQ(s.ball->capsuleKind, CapsuleKind::ToyBall);
-        if (key == AddCapsule::kCoinBall) EXPECT_EQ(s.ball->capsuleKind, CapsuleKind::CoinBall);
+        if (key == AddCapsule::kToyBall || key == AddCapsule::kCoinBall) {
+            EXPECT_EQ(s.ball->capsuleKind, key == AddCapsule::kToyBall ? CapsuleKind::ToyBall : CapsuleKind::CoinBall);
+        }
     }
 
     // Flower 2: "idle" 0.5 s after its third ball, "disappear" and untappable 1.3 s later,
@@ -225,4 +232,21 @@ TEST_F(FlowerTest, ACallDuringAVisitStartsItOverWithANewBatch) {
     Until(t1 + 6);
     EXPECT_FALSE(Shown(1));
     EXPECT_FALSE(Shown(2));
+}
+
+TEST_F(FlowerTest, TheFlowersSongIsQuietWhileAPanelHoldsThePlay) {
+    rt->Module<AudioModule>().AddClip(AudioClip::FromFloat("anm_flowerball", std::vector<float>(8000, 0.2f), 1, 8000));
+    GameManage* round = GameManage::Instance();
+    ASSERT_NE(round, nullptr);
+    for (bool panelOpen : {false, true}) {
+        SCOPED_TRACE(panelOpen ? "panel open" : "playing");
+        round->SetCanPlay(!panelOpen);
+        flower->FlowerAddCapsule();
+        AudioSource* song = nullptr;
+        for (AudioSource* a : rt->world().FindObjectsOfType<AudioSource>())
+            if (a->clipName == "anm_flowerball" && a->isPlaying()) song = a;
+        ASSERT_NE(song, nullptr);
+        EXPECT_FLOAT_EQ(song->volume, panelOpen ? 0.3f : 1.f);
+        Until(Now() + 1.5);  // the clip has ended
+    }
 }
