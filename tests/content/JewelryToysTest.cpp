@@ -186,7 +186,9 @@ TEST(JewelryToys, TheAlbumSceneShowsTheJewelsCaughtAndSilhouettesOfTheOthers) {
         EXPECT_EQ(picture->spriteName(), c.silhouette);
         EXPECT_EQ(picture->color.a, c.owned ? 0 : 1);
         EXPECT_EQ(slot->toy.get() != nullptr, c.owned) << "a toy is made for an owned slot in view only";
-        if (c.owned) EXPECT_EQ(slot->toy->gameObject().name(), std::string("jewelry-") + c.slot);
+        if (c.owned) {
+            EXPECT_EQ(slot->toy->gameObject().name(), std::string("jewelry-") + c.slot);
+        }
     }
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
