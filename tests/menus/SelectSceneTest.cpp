@@ -1,9 +1,12 @@
 // The baked selection scene as a child meets it: where the carousel starts, the sea machine
-// it starts on opening, the machines behind their shutters (their scenes are not in the game
-// yet) that only say "not yet", the first machine that opens once for two quick taps, the welcome present that gives the
+// it starts on opening, a machine behind its shutter (its scene missing from the content)
+// that only says "not yet", the first machine that opens once for two quick taps, the welcome present that gives the
 // starter toy and drops it into its showcase, and the showcases' taps.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,9 +33,10 @@ constexpr double kFrame = 1.0 / 60;
 
 class SelectSceneTest : public ::testing::Test {
 protected:
+    static inline std::string contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
     RuntimeSettings Settings() {
         RuntimeSettings s;
-        s.contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
+        s.contentDir = contentDir;
         s.forceDebugLog = true;  // warnings are what the tests look for
         return s;
     }
@@ -87,7 +91,7 @@ protected:
     Vec3 ShowcaseCentre(int sign) { return Showcase(sign)->transform().position() + Vec3{0, 1.2f, 0}; }
 };
 
-TEST_F(SelectSceneTest, TheSixMachinesStandInSlotOrderAndThoseWithoutTheirSceneAreShuttered) {
+TEST_F(SelectSceneTest, TheSixMachinesStandInSlotOrderAllOpen) {
     Load();
     const int signs[6] = {2, 4, 3, 1, 5, 6};
     const char* kinds[7] = {"", "machine", "monster", "letter", "vehicle", "food", "jewelry"};
@@ -99,12 +103,9 @@ TEST_F(SelectSceneTest, TheSixMachinesStandInSlotOrderAndThoseWithoutTheirSceneA
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->sceneSign, signs[slot]);
         EXPECT_EQ(m->toyKind, kinds[m->sceneSign]);
-        EXPECT_EQ(m->sceneReady, ToyMachine::SceneIsBuilt(m->SceneName()));
-        EXPECT_EQ(m->shutter->activeSelf(), !m->sceneReady) << m->SceneName();
+        EXPECT_TRUE(m->sceneReady) << m->SceneName();
+        EXPECT_FALSE(m->shutter->activeSelf()) << m->SceneName();
     }
-    EXPECT_TRUE(Machine(1)->sceneReady);
-    EXPECT_TRUE(Machine(2)->sceneReady);
-    EXPECT_FALSE(Machine(6)->sceneReady);
     EXPECT_FALSE(ToyMachine::SceneIsBuilt("e_07"));
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
@@ -134,7 +135,38 @@ TEST_F(SelectSceneTest, AFreshGameStartsOnTheSecondMachineAndATapOnItOpensTheSea
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
-TEST_F(SelectSceneTest, ATapOnAShutteredMachineOnlySaysNotYetEachTime) {
+// The game's content with the jewel machine's scene (and its archive) left out, as a partly
+// installed game would have it: every other file is a link to the baked one.
+class SelectSceneWithoutJewelsTest : public SelectSceneTest {
+protected:
+    static std::filesystem::path Dir() {
+        return std::filesystem::temp_directory_path() / ("toyclaw-nojewels-" + std::to_string(::getpid()));
+    }
+    static void SetUpTestSuite() {
+        namespace fs = std::filesystem;
+        const fs::path baked = fs::path(contentDir);
+        const fs::path dir = Dir();
+        fs::remove_all(dir);
+        for (const auto& entry : fs::directory_iterator(baked)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "Scenes" && name != "StreamingAssets") {
+                fs::create_directories(dir);
+                fs::create_symlink(entry.path(), dir / name);
+                continue;
+            }
+            fs::create_directories(dir / name);
+            for (const auto& file : fs::directory_iterator(entry.path()))
+                if (file.path().stem() != "e_06") fs::create_symlink(file.path(), dir / name / file.path().filename());
+        }
+        contentDir = dir.string();
+    }
+    static void TearDownTestSuite() {
+        std::filesystem::remove_all(Dir());
+        contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
+    }
+};
+
+TEST_F(SelectSceneWithoutJewelsTest, ATapOnAShutteredMachineOnlySaysNotYetEachTime) {
     GameData::SetSelectSceneSign(5);
     Load();
     Seconds(2);
