@@ -409,27 +409,91 @@ void SoftwareRenderBackend::Begin(Color clear) {
     drawCalls = 0;
     // The clear waits for the first commands: pixels an opaque quad covers are not cleared.
     uint8_t c[4] = {Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a)};
+    std::memcpy(clearBytes_, c, 4);
     clearRow_.resize(static_cast<size_t>(w_) * 4);
     for (int x = 0; x < w_; ++x) std::memcpy(&clearRow_[static_cast<size_t>(x) * 4], c, 4);
     clearPending_ = true;
+    firstDraw_ = true;
 }
 
 void SoftwareRenderBackend::End() { Clear(nullptr); }
 
+namespace {
+
+// Every row of a picture from `from` (a whole picture, or one row for every row), leaving out
+// `keep`'s pixels (may be null).
+template <class Keep>
+void CopyRows(uint8_t* px, const uint8_t* from, size_t fromPitch, int w, int h, const Keep* keep) {
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* d = px + y * row;
+        const uint8_t* s = from + y * fromPitch;
+        if (keep && y >= keep->y0 && y <= keep->y1) {
+            std::memcpy(d, s, static_cast<size_t>(keep->x0) * 4);
+            size_t after = static_cast<size_t>(keep->x1 + 1) * 4;
+            std::memcpy(d + after, s + after, row - after);
+        } else {
+            std::memcpy(d, s, row);
+        }
+    }
+}
+
+}  // namespace
+
 void SoftwareRenderBackend::Clear(const Cover* keep) {
     if (!clearPending_) return;
     clearPending_ = false;
-    size_t row = static_cast<size_t>(w_) * 4;
-    for (int y = 0; y < h_; ++y) {
-        uint8_t* d = &px_[y * row];
-        if (keep && y >= keep->y0 && y <= keep->y1) {
-            std::memcpy(d, clearRow_.data(), static_cast<size_t>(keep->x0) * 4);
-            size_t after = static_cast<size_t>(keep->x1 + 1) * 4;
-            std::memcpy(d + after, clearRow_.data() + after, row - after);
+    CopyRows(px_.data(), clearRow_.data(), 0, w_, h_, keep);
+}
+
+bool SoftwareRenderBackend::Seen::Same(const DrawCommand& c, uint32_t v) const {
+    return texture == c.texture && version == v && blend == c.blend && blurRadius == c.blurRadius &&
+           std::memcmp(clip, c.clip, sizeof clip) == 0 && vertices.size() == c.vertices.size() && indices == c.indices &&
+           (vertices.empty() || std::memcmp(vertices.data(), c.vertices.data(), vertices.size() * sizeof(Vertex)) == 0);
+}
+
+void SoftwareRenderBackend::Seen::Take(const DrawCommand& c, uint32_t v) {
+    texture = c.texture, version = v, blend = c.blend, blurRadius = c.blurRadius;
+    std::memcpy(clip, c.clip, sizeof clip);
+    vertices = c.vertices;
+    indices = c.indices;
+    frames = 0;
+}
+
+void SoftwareRenderBackend::Remember(const std::vector<const DrawCommand*>& commands, const RenderView& view, size_t& from,
+                                     size_t& keepAt) {
+    // Commands the same for this many frames running, with all before them, join the layer:
+    // a ball that has come to rest a moment ago may yet be knocked.
+    constexpr int kSettled = 30;
+    bool sameView = view.center.x == seenView_.center.x && view.center.y == seenView_.center.y &&
+                    view.pixelsPerUnit == seenView_.pixelsPerUnit && view.screen.x == seenView_.screen.x &&
+                    view.screen.y == seenView_.screen.y && std::memcmp(clearBytes_, seenClear_, 4) == 0;
+    seenView_ = view;
+    std::memcpy(seenClear_, clearBytes_, 4);
+    size_t n = commands.size(), same = 0;
+    auto versionOf = [&](const DrawCommand& c) {
+        const TextureInfo* info = c.texture ? textures_.Info(c.texture) : nullptr;
+        return info ? info->version : 0u;
+    };
+    if (seen_.size() < n) seen_.resize(n);
+    bool stillSame = sameView;
+    size_t settled = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const DrawCommand& c = *commands[i];
+        uint32_t v = versionOf(c);
+        stillSame = stillSame && i < seenCount_ && seen_[i].Same(c, v);
+        if (stillSame) {
+            ++same;
+            if (++seen_[i].frames >= kSettled && settled == i) ++settled;
         } else {
-            std::memcpy(d, clearRow_.data(), row);
+            seen_[i].Take(c, v);
         }
     }
+    seenCount_ = n;
+    // The layer holds the first commands of the last frame: usable while they stay the same.
+    if (layerCount_ > same) layerCount_ = 0;
+    from = layerCount_;
+    keepAt = settled > from ? settled : 0;
 }
 
 bool SoftwareRenderBackend::ReadPixels(std::vector<uint8_t>& rgba) {
@@ -504,26 +568,47 @@ bool SoftwareRenderBackend::CoverOf(const DrawCommand& c, const RenderView& view
 }
 
 void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands, const RenderView& view) {
+    size_t from = 0, keepAt = 0;
+    if (firstDraw_) Remember(commands, view, from, keepAt);
+    firstDraw_ = false;
     // Pixels that a later opaque quad paints over are not drawn first: the background under
-    // the cabinet. A blur reads what is below it, so nothing it reads is left out.
-    std::vector<std::pair<size_t, Cover>> later;
-    std::vector<size_t> blurAfter(commands.size(), commands.size());
-    for (size_t i = commands.size(); i-- > 0;) {
+    // the cabinet. A blur reads what is below it, so nothing it reads is left out. What goes
+    // into the kept layer is left out only for covers that go into it too.
+    std::vector<std::pair<size_t, Cover>>& later = later_;
+    later.clear();
+    blurAfter_.assign(commands.size(), commands.size());
+    std::vector<size_t>& blurAfter = blurAfter_;
+    for (size_t i = commands.size(); i-- > from;) {
         Cover cover;
         if (CoverOf(*commands[i], view, cover)) later.emplace_back(i, cover);
         blurAfter[i] = commands[i]->blurRadius > 0 ? i : (i + 1 < commands.size() ? blurAfter[i + 1] : commands.size());
     }
     std::reverse(later.begin(), later.end());
-    // The clear is the first thing drawn: the largest cover before any blur keeps it out.
+    auto reach = [&](size_t ci) { return ci < keepAt ? std::min(blurAfter[ci], keepAt) : blurAfter[ci]; };
+    // The clear (or the kept layer) is the first thing drawn: the largest cover before any blur
+    // keeps it out.
     const Cover* keep = nullptr;
+    size_t firstReach = from < commands.size() ? reach(from) : from;
     for (auto& [at, cover] : later) {
-        if (!commands.empty() && at >= blurAfter[0]) break;
+        if (at >= firstReach) break;
         auto area = [](const Cover& k) { return int64_t(k.x1 - k.x0 + 1) * (k.y1 - k.y0 + 1); };
         if (!keep || area(cover) > area(*keep)) keep = &cover;
     }
-    Clear(keep);
+    if (from > 0) {
+        clearPending_ = false;
+        CopyRows(px_.data(), layer_.data(), static_cast<size_t>(w_) * 4, w_, h_, keep);
+    } else {
+        Clear(keep);
+    }
+    auto keepLayer = [&](size_t ci) {
+        if (keepAt == 0 || ci != keepAt) return;
+        layer_.resize(px_.size());
+        std::memcpy(layer_.data(), px_.data(), px_.size());
+        layerCount_ = keepAt;
+    };
     size_t nextCover = 0;
-    for (size_t ci = 0; ci < commands.size(); ++ci) {
+    for (size_t ci = from; ci < commands.size(); ++ci) {
+        keepLayer(ci);
         const DrawCommand& c = *commands[ci];
         if (c.blurRadius > 0) {
             Blur(c, view);
@@ -534,7 +619,7 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
         if (!PaintOf(c, paint)) continue;
         while (nextCover < later.size() && later[nextCover].first <= ci) ++nextCover;
         covers_.clear();
-        for (size_t k = nextCover; k < later.size() && later[k].first < blurAfter[ci]; ++k) covers_.push_back(later[k].second);
+        for (size_t k = nextCover, end = reach(ci); k < later.size() && later[k].first < end; ++k) covers_.push_back(later[k].second);
         // Every corner to pixels once, however many triangles share it.
         int n = static_cast<int>(c.vertices.size());
         corners_.resize(c.vertices.size());
@@ -565,6 +650,7 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
         }
         ++drawCalls;
     }
+    keepLayer(commands.size());
     covers_.clear();
 }
 

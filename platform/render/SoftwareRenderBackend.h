@@ -5,6 +5,8 @@
 // shared edge), deterministic, and samples textures nearest, in straight alpha. A quad that
 // is a parallelogram (every sprite, glyph and skeleton region) is filled as one shape, which
 // covers exactly the pixels its two triangles would.
+// The first commands of a frame that have not changed for a while (the background, the
+// cabinet) are drawn once into a kept layer, and later frames start from a copy of it.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,6 +68,22 @@ private:
     // A convex polygon of 3 or 4 corners turning positively; attributes from its first three.
     void Polygon(const Corner* const* corners, int count, const Paint& paint);
     void Blur(const DrawCommand& c, const RenderView& view);
+    // What a command draws, kept to tell whether the next frame's is the same.
+    struct Seen {
+        TextureId texture = 0;
+        uint32_t version = 0;
+        BlendMode blend = BlendMode::Alpha;
+        float blurRadius = 0;
+        float clip[4] = {0, 0, 0, 0};
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        int frames = 0;  // frames running it has been the same, with all before it
+        bool Same(const DrawCommand& c, uint32_t v) const;
+        void Take(const DrawCommand& c, uint32_t v);
+    };
+    // Compares the frame's first commands with the last frame's: how many to start from the
+    // kept layer, and after how many to keep a new one (0: none).
+    void Remember(const std::vector<const DrawCommand*>& commands, const RenderView& view, size_t& from, size_t& keepAt);
     TextureStore& textures_;
     int w_, h_;
     std::vector<uint8_t> px_;
@@ -75,4 +93,15 @@ private:
     std::vector<Corner> corners_;
     std::vector<Cover> covers_;  // for the command being drawn
     std::map<OpaqueKey, bool> opaque_;
+    std::vector<std::pair<size_t, Cover>> later_;
+    std::vector<size_t> blurAfter_;
+    // The kept layer: the picture after the first `layerCount_` commands of the frame.
+    bool firstDraw_ = false;
+    uint8_t clearBytes_[4] = {0, 0, 0, 0};
+    std::vector<Seen> seen_;  // the last frame's first pass
+    size_t seenCount_ = 0;
+    RenderView seenView_;
+    uint8_t seenClear_[4] = {0, 0, 0, 0};
+    std::vector<uint8_t> layer_;
+    size_t layerCount_ = 0;
 };
