@@ -458,6 +458,9 @@ void SoftwareRenderBackend::Seen::Take(const DrawCommand& c, uint32_t v) {
     vertices = c.vertices;
     indices = c.indices;
     frames = 0;
+    resolved = false;
+    segments.clear();
+    texels.clear();
 }
 
 void SoftwareRenderBackend::Remember(const std::vector<const DrawCommand*>& commands, const RenderView& view, size_t& from,
@@ -476,20 +479,23 @@ void SoftwareRenderBackend::Remember(const std::vector<const DrawCommand*>& comm
         return info ? info->version : 0u;
     };
     if (seen_.size() < n) seen_.resize(n);
-    bool stillSame = sameView;
+    bool leading = true;
     size_t settled = 0;
     for (size_t i = 0; i < n; ++i) {
         const DrawCommand& c = *commands[i];
         uint32_t v = versionOf(c);
-        stillSame = stillSame && i < seenCount_ && seen_[i].Same(c, v);
-        if (stillSame) {
-            ++same;
-            if (++seen_[i].frames >= kSettled && settled == i) ++settled;
+        if (sameView && i < seenCount_ && seen_[i].Same(c, v)) {
+            ++seen_[i].frames;
         } else {
             seen_[i].Take(c, v);
+            leading = false;
         }
+        if (leading) ++same;
+        if (settled == i && seen_[i].frames >= kSettled) ++settled;
     }
     seenCount_ = n;
+    resolvedBytes_ = 0;
+    for (size_t i = 0; i < n; ++i) resolvedBytes_ += seen_[i].texels.size();
     // The layer holds the first commands of the last frame: usable while they stay the same.
     if (layerCount_ > same) layerCount_ = 0;
     from = layerCount_;
@@ -569,7 +575,8 @@ bool SoftwareRenderBackend::CoverOf(const DrawCommand& c, const RenderView& view
 
 void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands, const RenderView& view) {
     size_t from = 0, keepAt = 0;
-    if (firstDraw_) Remember(commands, view, from, keepAt);
+    bool tracked = firstDraw_;
+    if (tracked) Remember(commands, view, from, keepAt);
     firstDraw_ = false;
     // Pixels that a later opaque quad paints over are not drawn first: the background under
     // the cabinet. A blur reads what is below it, so nothing it reads is left out. What goes
@@ -620,6 +627,18 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
         while (nextCover < later.size() && later[nextCover].first <= ci) ++nextCover;
         covers_.clear();
         for (size_t k = nextCover, end = reach(ci); k < later.size() && later[k].first < end; ++k) covers_.push_back(later[k].second);
+        // A command drawn the same a few frames running: its pixels' texels are kept, and
+        // drawn again from there.
+        if (tracked && Resolvable(c, seen_[ci])) {
+            Seen& rec = seen_[ci];
+            if (!rec.resolved) {
+                capture_ = &rec;
+            } else {
+                Replay(rec);
+                ++drawCalls;
+                continue;
+            }
+        }
         // Every corner to pixels once, however many triangles share it.
         int n = static_cast<int>(c.vertices.size());
         corners_.resize(c.vertices.size());
@@ -647,6 +666,12 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
                 }
                 Triangle(corners_[a], corners_[b], corners_[d], paint);
             }
+        }
+        if (capture_) {
+            capture_->resolved = true;
+            resolvedBytes_ += capture_->texels.size();
+            capture_ = nullptr;
+            Replay(seen_[ci]);
         }
         ++drawCalls;
     }
@@ -802,6 +827,11 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
                 Prefetch(paint.tex + static_cast<size_t>(Texel(vNext, paint.th - 1)) * static_cast<size_t>(paint.pitch), tx0 * 4, tx1 * 4 + 4);
             }
         }
+        if (capture_) {
+            Texels t{sp.tex, sp.tw, sp.th, sp.pitch, sp.u, sp.v, sp.du, sp.dv, sp.r, sp.g, sp.b, sp.a};
+            Capture(t, tint == Tint::Plain, y, static_cast<int>(first), n);
+            continue;
+        }
         if (tint == Tint::Varying)
             for (int i = 0; i < 4; ++i) sp.col[i] = Fixed(pc[i].At(fpx, py), kColourOne);
         uint8_t* at = picture + (static_cast<size_t>(y) * w_ + static_cast<size_t>(first)) * 4;
@@ -811,35 +841,114 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
         }
         // Leave out what later opaque quads cover; the pieces step on from the span's start,
         // so every pixel drawn gets the very value it would have had.
-        int from[8], to[8], pieces = 1;
-        from[0] = static_cast<int>(first), to[0] = static_cast<int>(last) + 1;
-        for (const Cover& cv : covers_) {
-            if (y < cv.y0 || y > cv.y1) continue;
-            int kept = 0, nf[8], nt[8];
-            bool full = false;
-            for (int p = 0; p < pieces && !full; ++p) {
-                int a = from[p], b = to[p];
-                if (cv.x1 < a || cv.x0 >= b) {
-                    nf[kept] = a, nt[kept++] = b;
-                    continue;
-                }
-                if (kept + 2 > 8) full = true;
-                else {
-                    if (a < cv.x0) nf[kept] = a, nt[kept++] = cv.x0;
-                    if (cv.x1 + 1 < b) nf[kept] = cv.x1 + 1, nt[kept++] = b;
-                }
-            }
-            if (full) break;  // too many pieces: draw what is left whole
-            pieces = kept;
-            std::copy(nf, nf + kept, from);
-            std::copy(nt, nt + kept, to);
-        }
+        int from[8], to[8];
+        int pieces = Uncovered(y, static_cast<int>(first), static_cast<int>(last) + 1, from, to);
         for (int p = 0; p < pieces; ++p) {
             Span piece = sp;
             int64_t skip = from[p] - first;
             piece.u += sp.du * skip, piece.v += sp.dv * skip;
             for (int i = 0; i < 4; ++i) piece.col[i] += sp.dc[i] * skip;
             fill(piece, at + skip * 4, to[p] - from[p]);
+        }
+    }
+}
+
+bool SoftwareRenderBackend::Resolvable(const DrawCommand& c, const Seen& rec) const {
+    if (rec.resolved) return true;
+    // Kept once it has been the same for a few frames, within a budget of two screens.
+    constexpr int kResolve = 3;
+    if (rec.frames < kResolve || !c.texture || c.blend != BlendMode::Alpha || c.blurRadius > 0 || c.vertices.empty()) return false;
+    if (resolvedBytes_ > 2 * px_.size()) return false;
+    for (const Vertex& v : c.vertices)
+        if (!(v.color == c.vertices[0].color)) return false;  // a varying colour is not kept
+    return true;
+}
+
+int SoftwareRenderBackend::Uncovered(int y, int x0, int x1, int from[8], int to[8]) const {
+    int pieces = 1;
+    from[0] = x0, to[0] = x1;
+    for (const Cover& cv : covers_) {
+        if (y < cv.y0 || y > cv.y1) continue;
+        int kept = 0, nf[8], nt[8];
+        bool full = false;
+        for (int p = 0; p < pieces && !full; ++p) {
+            int a = from[p], b = to[p];
+            if (cv.x1 < a || cv.x0 >= b) {
+                nf[kept] = a, nt[kept++] = b;
+                continue;
+            }
+            if (kept + 2 > 8) full = true;
+            else {
+                if (a < cv.x0) nf[kept] = a, nt[kept++] = cv.x0;
+                if (cv.x1 + 1 < b) nf[kept] = cv.x1 + 1, nt[kept++] = b;
+            }
+        }
+        if (full) break;  // too many pieces: draw what is left whole
+        pieces = kept;
+        std::copy(nf, nf + kept, from);
+        std::copy(nt, nt + kept, to);
+    }
+    return pieces;
+}
+
+void SoftwareRenderBackend::Capture(const Texels& sp, bool plain, int y, int x, int n) {
+    Seen& rec = *capture_;
+    size_t at = rec.texels.size();
+    rec.texels.resize(at + static_cast<size_t>(n) * 4);
+    uint8_t* out = rec.texels.data() + at;
+    // The texel each pixel reads, as the span loops find it (inside the picture their unclamped
+    // reads are these), tinted as they tint it.
+    int64_t u = sp.u, v = sp.v;
+    const size_t pitch = static_cast<size_t>(sp.pitch);
+    for (int i = 0; i < n; ++i, u += sp.du, v += sp.dv) {
+        const uint8_t* t = sp.tex + static_cast<size_t>(Texel(v, sp.th - 1)) * pitch + static_cast<size_t>(Texel(u, sp.tw - 1)) * 4;
+        uint8_t* o = out + static_cast<size_t>(i) * 4;
+        if (plain) {
+            std::memcpy(o, t, 4);
+        } else {
+            o[0] = static_cast<uint8_t>(Mul255(sp.r, t[0])), o[1] = static_cast<uint8_t>(Mul255(sp.g, t[1]));
+            o[2] = static_cast<uint8_t>(Mul255(sp.b, t[2])), o[3] = static_cast<uint8_t>(Mul255(sp.a, t[3]));
+        }
+    }
+    // Wide clear runs are dropped, wide opaque ones copied whole, the rest blended.
+    constexpr int kWide = 8;
+    auto kind = [&](int i) {
+        uint8_t a = out[static_cast<size_t>(i) * 4 + 3];
+        return a == 0 ? 0 : a == 255 ? 1 : 2;
+    };
+    size_t write = at;
+    auto emit = [&](int s, int e, bool opaque) {
+        std::memmove(rec.texels.data() + write, out + static_cast<size_t>(s) * 4, static_cast<size_t>(e - s) * 4);
+        rec.segments.push_back({y, x + s, e - s, static_cast<uint32_t>(write), opaque});
+        write += static_cast<size_t>(e - s) * 4;
+    };
+    int mixed = -1;
+    for (int i = 0; i < n;) {
+        int k = kind(i), j = i + 1;
+        while (j < n && kind(j) == k) ++j;
+        if (k == 2 || j - i < kWide) {
+            if (mixed < 0) mixed = i;
+        } else {
+            if (mixed >= 0) emit(mixed, i, false), mixed = -1;
+            if (k == 1) emit(i, j, true);
+        }
+        i = j;
+    }
+    if (mixed >= 0) emit(mixed, n, false);
+    rec.texels.resize(write);
+}
+
+void SoftwareRenderBackend::Replay(const Seen& rec) {
+    uint8_t* picture = px_.data();
+    for (const Seen::Segment& sg : rec.segments) {
+        int from[8], to[8];
+        int pieces = covers_.empty() ? (from[0] = sg.x, to[0] = sg.x + sg.n, 1) : Uncovered(sg.y, sg.x, sg.x + sg.n, from, to);
+        for (int p = 0; p < pieces; ++p) {
+            const uint8_t* src = rec.texels.data() + sg.at + static_cast<size_t>(from[p] - sg.x) * 4;
+            uint8_t* d = picture + (static_cast<size_t>(sg.y) * w_ + static_cast<size_t>(from[p])) * 4;
+            int n = to[p] - from[p];
+            if (sg.opaque) std::memcpy(d, src, static_cast<size_t>(n) * 4);
+            else PlainRowSpan(src, 0, int64_t(1) << 32, d, n);
         }
     }
 }

@@ -6,7 +6,9 @@
 // is a parallelogram (every sprite, glyph and skeleton region) is filled as one shape, which
 // covers exactly the pixels its two triangles would.
 // The first commands of a frame that have not changed for a while (the background, the
-// cabinet) are drawn once into a kept layer, and later frames start from a copy of it.
+// cabinet) are drawn once into a kept layer, and later frames start from a copy of it; a
+// command drawn the same a few frames running (the glass over the moving balls) keeps the
+// texels its pixels read, in wide opaque and clear runs, and is drawn again from them.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -77,13 +79,34 @@ private:
         float clip[4] = {0, 0, 0, 0};
         std::vector<Vertex> vertices;
         std::vector<int> indices;
-        int frames = 0;  // frames running it has been the same, with all before it
+        int frames = 0;  // frames running it has been the same
+        // Its pixels' texels (tinted), row pieces in the order they were drawn, once kept.
+        struct Segment {
+            int y, x, n;
+            uint32_t at;  // in texels
+            bool opaque;  // all 255: copied; else blended
+        };
+        bool resolved = false;
+        std::vector<Segment> segments;
+        std::vector<uint8_t> texels;
         bool Same(const DrawCommand& c, uint32_t v) const;
         void Take(const DrawCommand& c, uint32_t v);
     };
     // Compares the frame's first commands with the last frame's: how many to start from the
     // kept layer, and after how many to keep a new one (0: none).
     void Remember(const std::vector<const DrawCommand*>& commands, const RenderView& view, size_t& from, size_t& keepAt);
+    bool Resolvable(const DrawCommand& c, const Seen& rec) const;
+    // Pieces of row y's pixels [x0, x1) that no cover of covers_ paints over.
+    int Uncovered(int y, int x0, int x1, int from[8], int to[8]) const;
+    // One span's texels, as a fill would read them.
+    struct Texels {
+        const uint8_t* tex;
+        int tw, th, pitch;
+        int64_t u, v, du, dv;
+        int r, g, b, a;
+    };
+    void Capture(const Texels& sp, bool plain, int y, int x, int n);
+    void Replay(const Seen& rec);
     TextureStore& textures_;
     int w_, h_;
     std::vector<uint8_t> px_;
@@ -104,4 +127,6 @@ private:
     uint8_t seenClear_[4] = {0, 0, 0, 0};
     std::vector<uint8_t> layer_;
     size_t layerCount_ = 0;
+    Seen* capture_ = nullptr;  // the command whose texels are being kept
+    size_t resolvedBytes_ = 0;
 };
