@@ -413,10 +413,22 @@ void SoftwareRenderBackend::Begin(Color clear) {
     clearRow_.resize(static_cast<size_t>(w_) * 4);
     for (int x = 0; x < w_; ++x) std::memcpy(&clearRow_[static_cast<size_t>(x) * 4], c, 4);
     clearPending_ = true;
-    firstDraw_ = true;
+    passCount_ = 0;
 }
 
-void SoftwareRenderBackend::End() { Clear(nullptr); }
+void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands, const RenderView& view) {
+    // Drawn at the end of the frame, when every pass is known: what changed since the last
+    // frame decides which pixels are drawn again.
+    if (passCount_ == passes_.size()) passes_.emplace_back();
+    Pass& p = passes_[passCount_++];
+    p.commands = commands;
+    p.view = view;
+}
+
+void SoftwareRenderBackend::End() {
+    Flush();
+    Clear(nullptr);
+}
 
 namespace {
 
@@ -452,8 +464,26 @@ bool SoftwareRenderBackend::Seen::Same(const DrawCommand& c, uint32_t v) const {
            (vertices.empty() || std::memcmp(vertices.data(), c.vertices.data(), vertices.size() * sizeof(Vertex)) == 0);
 }
 
-void SoftwareRenderBackend::Seen::Take(const DrawCommand& c, uint32_t v) {
+void SoftwareRenderBackend::Seen::Take(const DrawCommand& c, uint32_t v, const RenderView& view, int w, int h) {
     texture = c.texture, version = v, blend = c.blend, blurRadius = c.blurRadius;
+    // The pixels it can touch, with one to spare each side.
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vertex& vx : c.vertices) {
+        Vec2 p = view.ToPixels(vx.position);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    auto pixel = [](float f, int lo, int hi) {
+        return std::isfinite(f) ? static_cast<int>(std::clamp(f, float(lo), float(hi))) : (f > 0 ? hi : lo);
+    };
+    int cx0 = 0, cy0 = 0, cx1 = w - 1, cy1 = h - 1;
+    if (c.clip[2] > 0 && c.clip[3] > 0) {
+        cx0 = std::max(cx0, pixel(std::floor(c.clip[0]), 0, w)), cy0 = std::max(cy0, pixel(std::floor(c.clip[1]), 0, h));
+        cx1 = std::min(cx1, pixel(std::ceil(c.clip[0] + c.clip[2]), -1, w)), cy1 = std::min(cy1, pixel(std::ceil(c.clip[1] + c.clip[3]), -1, h));
+    }
+    if (!(x0 <= x1 && y0 <= y1) || !std::isfinite(x0 + x1 + y0 + y1))
+        x0 = 0, y0 = 0, x1 = static_cast<float>(w), y1 = static_cast<float>(h);  // no corners, or not finite ones
+    bounds.x0 = std::max(cx0, pixel(std::floor(x0) - 1, -1, w)), bounds.x1 = std::min(cx1, pixel(std::ceil(x1) + 1, -1, w));
+    bounds.y0 = std::max(cy0, pixel(std::floor(y0) - 1, -1, h)), bounds.y1 = std::min(cy1, pixel(std::ceil(y1) + 1, -1, h));
     std::memcpy(clip, c.clip, sizeof clip);
     vertices = c.vertices;
     indices = c.indices;
@@ -463,46 +493,130 @@ void SoftwareRenderBackend::Seen::Take(const DrawCommand& c, uint32_t v) {
     texels.clear();
 }
 
-void SoftwareRenderBackend::Remember(const std::vector<const DrawCommand*>& commands, const RenderView& view, size_t& from,
-                                     size_t& keepAt) {
+void SoftwareRenderBackend::AddDirty(Cover r) {
+    if (r.x0 > r.x1 || r.y0 > r.y1) return;
+    auto meet = [](const Cover& a, const Cover& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; };
+    auto join = [](const Cover& a, const Cover& b) {
+        return Cover{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    };
+    auto area = [](const Cover& k) { return int64_t(k.x1 - k.x0 + 1) * (k.y1 - k.y0 + 1); };
+    // Kept apart from one another, so that no pixel is drawn twice.
+    for (size_t i = 0; i < dirty_.size();) {
+        if (meet(dirty_[i], r)) {
+            r = join(dirty_[i], r);
+            dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    dirty_.push_back(r);
+    if (dirty_.size() <= kMaxDirty) return;
+    // Too many: the two that grow least when joined become one.
+    size_t bi = 0, bj = 1;
+    int64_t best = INT64_MAX;
+    for (size_t i = 0; i < dirty_.size(); ++i)
+        for (size_t j = i + 1; j < dirty_.size(); ++j) {
+            int64_t grow = area(join(dirty_[i], dirty_[j])) - area(dirty_[i]) - area(dirty_[j]);
+            if (grow < best) best = grow, bi = i, bj = j;
+        }
+    Cover joined = join(dirty_[bi], dirty_[bj]);
+    dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(bj));
+    dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(bi));
+    AddDirty(joined);
+}
+
+void SoftwareRenderBackend::Remember(size_t& from, size_t& keepAt) {
     // Commands the same for this many frames running, with all before them, join the layer:
     // a ball that has come to rest a moment ago may yet be knocked.
     constexpr int kSettled = 30;
-    bool sameView = view.center.x == seenView_.center.x && view.center.y == seenView_.center.y &&
-                    view.pixelsPerUnit == seenView_.pixelsPerUnit && view.screen.x == seenView_.screen.x &&
-                    view.screen.y == seenView_.screen.y && std::memcmp(clearBytes_, seenClear_, 4) == 0;
-    seenView_ = view;
+    bool sameViews = passCount_ == seenViews_.size() && std::memcmp(clearBytes_, seenClear_, 4) == 0;
+    for (size_t p = 0; p < passCount_ && sameViews; ++p) {
+        const RenderView &a = passes_[p].view, &b = seenViews_[p].first;
+        sameViews = a.center.x == b.center.x && a.center.y == b.center.y && a.pixelsPerUnit == b.pixelsPerUnit &&
+                    a.screen.x == b.screen.x && a.screen.y == b.screen.y && passes_[p].commands.size() == seenViews_[p].second;
+    }
+    seenViews_.resize(passCount_);
+    for (size_t p = 0; p < passCount_; ++p) seenViews_[p] = {passes_[p].view, passes_[p].commands.size()};
     std::memcpy(seenClear_, clearBytes_, 4);
-    size_t n = commands.size(), same = 0;
     auto versionOf = [&](const DrawCommand& c) {
         const TextureInfo* info = c.texture ? textures_.Info(c.texture) : nullptr;
         return info ? info->version : 0u;
     };
+    size_t n = 0;
+    bool blur = false;
+    for (size_t p = 0; p < passCount_; ++p) n += passes_[p].commands.size();
     if (seen_.size() < n) seen_.resize(n);
+    // Only the pixels of what changed are drawn again, over the last frame's picture, when
+    // the passes are as they were (a blur reads more than it draws: then all is drawn).
+    dirty_.clear();
+    bool dirty = sameViews && drewFrame_ && !blurSeen_;
     bool leading = true;
-    size_t settled = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const DrawCommand& c = *commands[i];
-        uint32_t v = versionOf(c);
-        if (sameView && i < seenCount_ && seen_[i].Same(c, v)) {
-            ++seen_[i].frames;
-        } else {
-            seen_[i].Take(c, v);
-            leading = false;
+    size_t same = 0, settled = 0, i = 0;
+    for (size_t p = 0; p < passCount_; ++p)
+        for (const DrawCommand* cp : passes_[p].commands) {
+            const DrawCommand& c = *cp;
+            uint32_t v = versionOf(c);
+            blur = blur || c.blurRadius > 0;
+            if (sameViews && i < seenCount_ && seen_[i].Same(c, v)) {
+                ++seen_[i].frames;
+            } else {
+                if (dirty) AddDirty(seen_[i].bounds);
+                seen_[i].Take(c, v, passes_[p].view, w_, h_);
+                if (dirty) AddDirty(seen_[i].bounds);
+                leading = false;
+            }
+            if (p == 0 && leading) ++same;
+            if (p == 0 && settled == i && seen_[i].frames >= kSettled) ++settled;
+            ++i;
         }
-        if (leading) ++same;
-        if (settled == i && seen_[i].frames >= kSettled) ++settled;
-    }
     seenCount_ = n;
+    blurSeen_ = blur;
     resolvedBytes_ = 0;
-    for (size_t i = 0; i < n; ++i) resolvedBytes_ += seen_[i].texels.size();
+    for (size_t k = 0; k < n; ++k) resolvedBytes_ += seen_[k].texels.size();
     // The layer holds the first commands of the last frame: usable while they stay the same.
     if (layerCount_ > same) layerCount_ = 0;
     from = layerCount_;
     keepAt = settled > from ? settled : 0;
+    // A new layer is taken from a whole picture; much changed is drawn whole as well.
+    int64_t area = 0;
+    for (const Cover& r : dirty_) area += int64_t(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
+    redrawOnly_ = dirty && !blur && keepAt == 0 && area * 2 < int64_t(w_) * h_;
+    if (!redrawOnly_) dirty_.clear();
+}
+
+void SoftwareRenderBackend::Flush() {
+    if (passCount_ == 0) {
+        drewFrame_ = false;  // End clears the picture
+        return;
+    }
+    size_t from = 0, keepAt = 0;
+    Remember(from, keepAt);
+    if (redrawOnly_) {
+        clearPending_ = false;
+        if (dirty_.empty()) {  // nothing changed: the last frame's picture is this one
+            passCount_ = 0;
+            return;
+        }
+        // The changed pixels start from the clear colour, or the layer.
+        size_t row = static_cast<size_t>(w_) * 4;
+        for (const Cover& r : dirty_)
+            for (int y = r.y0; y <= r.y1; ++y) {
+                size_t at = y * row + static_cast<size_t>(r.x0) * 4, bytes = static_cast<size_t>(r.x1 - r.x0 + 1) * 4;
+                std::memcpy(px_.data() + at, from > 0 ? layer_.data() + at : clearRow_.data() + static_cast<size_t>(r.x0) * 4, bytes);
+            }
+    }
+    size_t base = 0;
+    for (size_t p = 0; p < passCount_; ++p) {
+        DrawPass(passes_[p].commands, passes_[p].view, base, p == 0 ? from : 0, p == 0 ? keepAt : 0);
+        base += passes_[p].commands.size();
+    }
+    passCount_ = 0;
+    drewFrame_ = true;
 }
 
 bool SoftwareRenderBackend::ReadPixels(std::vector<uint8_t>& rgba) {
+    Flush();
     Clear(nullptr);
     rgba = px_;
     return true;
@@ -573,11 +687,8 @@ bool SoftwareRenderBackend::CoverOf(const DrawCommand& c, const RenderView& view
     return all;
 }
 
-void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands, const RenderView& view) {
-    size_t from = 0, keepAt = 0;
-    bool tracked = firstDraw_;
-    if (tracked) Remember(commands, view, from, keepAt);
-    firstDraw_ = false;
+void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& commands, const RenderView& view, size_t base, size_t from,
+                                     size_t keepAt) {
     // Pixels that a later opaque quad paints over are not drawn first: the background under
     // the cabinet. A blur reads what is below it, so nothing it reads is left out. What goes
     // into the kept layer is left out only for covers that go into it too.
@@ -601,7 +712,9 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
         auto area = [](const Cover& k) { return int64_t(k.x1 - k.x0 + 1) * (k.y1 - k.y0 + 1); };
         if (!keep || area(cover) > area(*keep)) keep = &cover;
     }
-    if (from > 0) {
+    if (redrawOnly_) {
+        // Started already, in the changed pixels only.
+    } else if (from > 0) {
         clearPending_ = false;
         CopyRows(px_.data(), layer_.data(), static_cast<size_t>(w_) * 4, w_, h_, keep);
     } else {
@@ -629,8 +742,8 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
         for (size_t k = nextCover, end = reach(ci); k < later.size() && later[k].first < end; ++k) covers_.push_back(later[k].second);
         // A command drawn the same a few frames running: its pixels' texels are kept, and
         // drawn again from there.
-        if (tracked && Resolvable(c, seen_[ci])) {
-            Seen& rec = seen_[ci];
+        if (Resolvable(c, seen_[base + ci])) {
+            Seen& rec = seen_[base + ci];
             if (!rec.resolved) {
                 capture_ = &rec;
             } else {
@@ -671,7 +784,7 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
             capture_->resolved = true;
             resolvedBytes_ += capture_->texels.size();
             capture_ = nullptr;
-            Replay(seen_[ci]);
+            Replay(seen_[base + ci]);
         }
         ++drawCalls;
     }
@@ -835,21 +948,26 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
         if (tint == Tint::Varying)
             for (int i = 0; i < 4; ++i) sp.col[i] = Fixed(pc[i].At(fpx, py), kColourOne);
         uint8_t* at = picture + (static_cast<size_t>(y) * w_ + static_cast<size_t>(first)) * 4;
-        if (covers_.empty()) {
-            fill(sp, at, n);
+        // Pixels [a, b) of the span, leaving out what later opaque quads cover; the pieces step
+        // on from the span's start, so every pixel drawn gets the very value it would have had.
+        auto put = [&](int a, int b) {
+            int pf[8], pt[8];
+            int pieces = covers_.empty() ? (pf[0] = a, pt[0] = b, 1) : Uncovered(y, a, b, pf, pt);
+            for (int p = 0; p < pieces; ++p) {
+                Span piece = sp;
+                int64_t skip = pf[p] - first;
+                piece.u += sp.du * skip, piece.v += sp.dv * skip;
+                for (int i = 0; i < 4; ++i) piece.col[i] += sp.dc[i] * skip;
+                fill(piece, at + skip * 4, pt[p] - pf[p]);
+            }
+        };
+        if (!redrawOnly_) {
+            put(static_cast<int>(first), static_cast<int>(last) + 1);
             continue;
         }
-        // Leave out what later opaque quads cover; the pieces step on from the span's start,
-        // so every pixel drawn gets the very value it would have had.
-        int from[8], to[8];
-        int pieces = Uncovered(y, static_cast<int>(first), static_cast<int>(last) + 1, from, to);
-        for (int p = 0; p < pieces; ++p) {
-            Span piece = sp;
-            int64_t skip = from[p] - first;
-            piece.u += sp.du * skip, piece.v += sp.dv * skip;
-            for (int i = 0; i < 4; ++i) piece.col[i] += sp.dc[i] * skip;
-            fill(piece, at + skip * 4, to[p] - from[p]);
-        }
+        int rf[kMaxDirty], rt[kMaxDirty];
+        int parts = Redrawn(y, static_cast<int>(first), static_cast<int>(last) + 1, rf, rt);
+        for (int r = 0; r < parts; ++r) put(rf[r], rt[r]);
     }
 }
 
@@ -938,11 +1056,24 @@ void SoftwareRenderBackend::Capture(const Texels& sp, bool plain, int y, int x, 
     rec.texels.resize(write);
 }
 
+int SoftwareRenderBackend::Redrawn(int y, int x0, int x1, int from[], int to[]) const {
+    int k = 0;
+    for (const Cover& r : dirty_) {
+        if (y < r.y0 || y > r.y1) continue;
+        int a = std::max(x0, r.x0), b = std::min(x1, r.x1 + 1);
+        if (a >= b) continue;
+        int j = k++;
+        for (; j > 0 && from[j - 1] > a; --j) from[j] = from[j - 1], to[j] = to[j - 1];
+        from[j] = a, to[j] = b;
+    }
+    return k;
+}
+
 void SoftwareRenderBackend::Replay(const Seen& rec) {
     uint8_t* picture = px_.data();
-    for (const Seen::Segment& sg : rec.segments) {
+    auto put = [&](const Seen::Segment& sg, int a, int b) {
         int from[8], to[8];
-        int pieces = covers_.empty() ? (from[0] = sg.x, to[0] = sg.x + sg.n, 1) : Uncovered(sg.y, sg.x, sg.x + sg.n, from, to);
+        int pieces = covers_.empty() ? (from[0] = a, to[0] = b, 1) : Uncovered(sg.y, a, b, from, to);
         for (int p = 0; p < pieces; ++p) {
             const uint8_t* src = rec.texels.data() + sg.at + static_cast<size_t>(from[p] - sg.x) * 4;
             uint8_t* d = picture + (static_cast<size_t>(sg.y) * w_ + static_cast<size_t>(from[p])) * 4;
@@ -950,6 +1081,15 @@ void SoftwareRenderBackend::Replay(const Seen& rec) {
             if (sg.opaque) std::memcpy(d, src, static_cast<size_t>(n) * 4);
             else PlainRowSpan(src, 0, int64_t(1) << 32, d, n);
         }
+    };
+    for (const Seen::Segment& sg : rec.segments) {
+        if (!redrawOnly_) {
+            put(sg, sg.x, sg.x + sg.n);
+            continue;
+        }
+        int rf[kMaxDirty], rt[kMaxDirty];
+        int parts = Redrawn(sg.y, sg.x, sg.x + sg.n, rf, rt);
+        for (int r = 0; r < parts; ++r) put(sg, rf[r], rt[r]);
     }
 }
 

@@ -26,6 +26,7 @@ public:
     int width() const override { return w_; }
     int height() const override { return h_; }
     void Begin(Color clear) override;
+    // Passes are drawn at End (or ReadPixels), once the whole frame is known.
     void Draw(const std::vector<const DrawCommand*>& commands, const RenderView& view) override;
     void End() override;
     bool ReadPixels(std::vector<uint8_t>& rgba) override;
@@ -80,6 +81,7 @@ private:
         std::vector<Vertex> vertices;
         std::vector<int> indices;
         int frames = 0;  // frames running it has been the same
+        Cover bounds;    // the pixels it may touch
         // Its pixels' texels (tinted), row pieces in the order they were drawn, once kept.
         struct Segment {
             int y, x, n;
@@ -90,11 +92,17 @@ private:
         std::vector<Segment> segments;
         std::vector<uint8_t> texels;
         bool Same(const DrawCommand& c, uint32_t v) const;
-        void Take(const DrawCommand& c, uint32_t v);
+        void Take(const DrawCommand& c, uint32_t v, const RenderView& view, int w, int h);
     };
-    // Compares the frame's first commands with the last frame's: how many to start from the
-    // kept layer, and after how many to keep a new one (0: none).
-    void Remember(const std::vector<const DrawCommand*>& commands, const RenderView& view, size_t& from, size_t& keepAt);
+    // Compares the frame's commands with the last frame's: how many of the first pass to start
+    // from the kept layer, after how many to keep a new one (0: none), and which pixels changed.
+    void Remember(size_t& from, size_t& keepAt);
+    void AddDirty(Cover r);
+    // Pieces of row y's pixels [x0, x1) inside the changed pixels, left to right.
+    int Redrawn(int y, int x0, int x1, int from[], int to[]) const;
+    void Flush();
+    // One pass; its commands are seen_[base...].
+    void DrawPass(const std::vector<const DrawCommand*>& commands, const RenderView& view, size_t base, size_t from, size_t keepAt);
     bool Resolvable(const DrawCommand& c, const Seen& rec) const;
     // Pieces of row y's pixels [x0, x1) that no cover of covers_ paints over.
     int Uncovered(int y, int x0, int x1, int from[8], int to[8]) const;
@@ -119,11 +127,22 @@ private:
     std::vector<std::pair<size_t, Cover>> later_;
     std::vector<size_t> blurAfter_;
     // The kept layer: the picture after the first `layerCount_` commands of the frame.
-    bool firstDraw_ = false;
+    struct Pass {
+        std::vector<const DrawCommand*> commands;
+        RenderView view;
+    };
+    std::vector<Pass> passes_;
+    size_t passCount_ = 0;
+    std::vector<std::pair<RenderView, size_t>> seenViews_;  // the last frame's passes
+    bool drewFrame_ = false;  // the picture holds the last frame
+    bool blurSeen_ = false;
+    // Only the changed pixels are drawn this frame: these rectangles, apart from one another.
+    static constexpr size_t kMaxDirty = 8;
+    bool redrawOnly_ = false;
+    std::vector<Cover> dirty_;
     uint8_t clearBytes_[4] = {0, 0, 0, 0};
     std::vector<Seen> seen_;  // the last frame's first pass
     size_t seenCount_ = 0;
-    RenderView seenView_;
     uint8_t seenClear_[4] = {0, 0, 0, 0};
     std::vector<uint8_t> layer_;
     size_t layerCount_ = 0;

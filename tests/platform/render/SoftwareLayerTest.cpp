@@ -1,6 +1,6 @@
 // The software backend keeps what stays the same from frame to frame (a layer of the first
-// commands, the pixels of a command drawn the same again) and starts the next frame from it.
-// That must never show: every frame of a long run drawn by one backend has the very bytes of
+// commands, the pixels of a command drawn the same again, the last frame's picture where
+// nothing changed) and starts the next frame from it. That must never show: every frame of a long run drawn by one backend has the very bytes of
 // the same frame drawn by a fresh one, whatever changes and whenever.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ constexpr int kW = 160, kH = 120;
 // What may change in a frame of the run.
 struct Change {
     int frame;
-    enum What { MoveBackground, TurnGlass, MoveView, NewClear, RepaintPicture, AddBlur, DropCommand } what;
+    enum What { MoveBackground, TurnGlass, MoveView, NewClear, RepaintPicture, AddBlur, DropCommand, OpenPanel } what;
 };
 
 class SoftwareLayerTest : public ::testing::Test {
@@ -97,15 +97,34 @@ protected:
         return out;
     }
 
+    // The interface over it, in pixels from the bottom-left: a button, a counter that changes
+    // now and then, and a panel with its dimmed backdrop once it opens.
+    std::vector<DrawCommand> Overlay(int f, const std::vector<Change>& changes, RenderView& view) {
+        view = RenderView{};
+        view.screen = {static_cast<float>(kW), static_cast<float>(kH)};
+        view.center = {kW / 2.0f, kH / 2.0f};
+        std::vector<DrawCommand> out;
+        out.push_back(Box(20, 20, 24, 24, 0, Color::White(), edged));
+        out.push_back(Box(130 + static_cast<float>((f / 25) % 3), 105, 30, 10, 0, {1, 0.8f, 0.2f, 1}, soft));
+        for (auto& c : changes)
+            if (c.what == Change::OpenPanel && f >= c.frame) {
+                out.push_back(Box(80, 60, 170, 130, 0, {0, 0, 0, 0.5f}, 0));
+                out.push_back(Box(80, 60, 90, 70, 0, Color::White(), soft));
+            }
+        return out;
+    }
+
     static std::vector<const DrawCommand*> Pointers(const std::vector<DrawCommand>& frame) {
         std::vector<const DrawCommand*> all;
         for (auto& c : frame) all.push_back(&c);
         return all;
     }
 
-    static void DrawFrame(SoftwareRenderBackend& backend, const std::vector<DrawCommand>& frame, const RenderView& view, Color clear) {
+    static void DrawFrame(SoftwareRenderBackend& backend, const std::vector<DrawCommand>& world, const RenderView& view,
+                          const std::vector<DrawCommand>& overlay, const RenderView& overlayView, Color clear) {
         backend.Begin(clear);
-        backend.Draw(Pointers(frame), view);
+        backend.Draw(Pointers(world), view);
+        backend.Draw(Pointers(overlay), overlayView);
         backend.End();
     }
 
@@ -120,12 +139,13 @@ protected:
                         for (size_t i = 0; i < softPixels.size(); i += 4) softPixels[i] = static_cast<uint8_t>(softPixels[i] ^ 0x5A);
                         textures.Update(soft, 16, 16, softPixels.data());
                     }
-            RenderView view;
+            RenderView view, overlayView;
             Color clear;
             auto frame = Frame(f, changes, view, clear);
-            DrawFrame(kept, frame, view, clear);
+            auto overlay = Overlay(f, changes, overlayView);
+            DrawFrame(kept, frame, view, overlay, overlayView, clear);
             SoftwareRenderBackend fresh(textures, kW, kH);
-            DrawFrame(fresh, frame, view, clear);
+            DrawFrame(fresh, frame, view, overlay, overlayView, clear);
             size_t differ = 0;
             for (size_t i = 0; i < fresh.pixels().size(); ++i) differ += kept.pixels()[i] != fresh.pixels()[i];
             ASSERT_EQ(differ, 0u) << name << ", frame " << f;
@@ -150,6 +170,8 @@ TEST_F(SoftwareLayerTest, AFrameStartedFromWhatWasKeptIsTheFrameDrawnAfresh) {
         {"a picture is repainted", {{90, Change::RepaintPicture}}},
         {"a blur comes in", {{60, Change::AddBlur}}},
         {"a command goes", {{80, Change::DropCommand}}},
+        {"a panel opens over everything", {{85, Change::OpenPanel}}},
+        {"several at once", {{40, Change::OpenPanel}, {40, Change::TurnGlass}, {41, Change::MoveBackground}, {120, Change::AddBlur}}},
     };
     for (auto& c : cases) Run(c.changes, 160, c.name);
 }
