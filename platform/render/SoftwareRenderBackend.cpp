@@ -530,50 +530,55 @@ void SoftwareRenderBackend::Remember(size_t& from, size_t& keepAt) {
     // Commands the same for this many frames running, with all before them, join the layer:
     // a ball that has come to rest a moment ago may yet be knocked.
     constexpr int kSettled = 30;
-    bool sameViews = passCount_ == seenViews_.size() && std::memcmp(clearBytes_, seenClear_, 4) == 0;
-    for (size_t p = 0; p < passCount_ && sameViews; ++p) {
-        const RenderView &a = passes_[p].view, &b = seenViews_[p].first;
-        sameViews = a.center.x == b.center.x && a.center.y == b.center.y && a.pixelsPerUnit == b.pixelsPerUnit &&
-                    a.screen.x == b.screen.x && a.screen.y == b.screen.y && passes_[p].commands.size() == seenViews_[p].second;
-    }
-    seenViews_.resize(passCount_);
-    for (size_t p = 0; p < passCount_; ++p) seenViews_[p] = {passes_[p].view, passes_[p].commands.size()};
+    // Each pass is matched command by command with the last frame's, in its own view.
+    bool samePasses = passCount_ == seenPasses_ && std::memcmp(clearBytes_, seenClear_, 4) == 0;
+    seenPasses_ = passCount_;
     std::memcpy(seenClear_, clearBytes_, 4);
+    // Only the pixels of what changed are drawn again, over the last frame's picture, when
+    // the passes are as they were (a blur reads more than it draws: then all is drawn).
+    dirty_.clear();
+    bool dirty = samePasses && drewFrame_ && !blurSeen_;
+    if (seen_.size() < passCount_) seen_.resize(passCount_);
+    if (seenViews_.size() < passCount_) seenViews_.resize(passCount_);
+    if (seenCounts_.size() < passCount_) seenCounts_.resize(passCount_, 0);
     auto versionOf = [&](const DrawCommand& c) {
         const TextureInfo* info = c.texture ? textures_.Info(c.texture) : nullptr;
         return info ? info->version : 0u;
     };
-    size_t n = 0;
     bool blur = false;
-    for (size_t p = 0; p < passCount_; ++p) n += passes_[p].commands.size();
-    if (seen_.size() < n) seen_.resize(n);
-    // Only the pixels of what changed are drawn again, over the last frame's picture, when
-    // the passes are as they were (a blur reads more than it draws: then all is drawn).
-    dirty_.clear();
-    bool dirty = sameViews && drewFrame_ && !blurSeen_;
-    bool leading = true;
-    size_t same = 0, settled = 0, i = 0;
-    for (size_t p = 0; p < passCount_; ++p)
-        for (const DrawCommand* cp : passes_[p].commands) {
-            const DrawCommand& c = *cp;
+    size_t same = 0, settled = 0;
+    resolvedBytes_ = 0;
+    for (size_t p = 0; p < passCount_; ++p) {
+        const RenderView &view = passes_[p].view, &was = seenViews_[p];
+        bool sameView = samePasses && view.center.x == was.center.x && view.center.y == was.center.y &&
+                        view.pixelsPerUnit == was.pixelsPerUnit && view.screen.x == was.screen.x && view.screen.y == was.screen.y;
+        if (!sameView && dirty) AddDirty({0, 0, w_ - 1, h_ - 1});
+        seenViews_[p] = view;
+        std::vector<Seen>& seen = seen_[p];
+        const auto& commands = passes_[p].commands;
+        size_t n = commands.size(), before = seenCounts_[p];
+        if (seen.size() < n) seen.resize(n);
+        bool leading = true;
+        for (size_t i = 0; i < n; ++i) {
+            const DrawCommand& c = *commands[i];
             uint32_t v = versionOf(c);
             blur = blur || c.blurRadius > 0;
-            if (sameViews && i < seenCount_ && seen_[i].Same(c, v)) {
-                ++seen_[i].frames;
+            if (sameView && i < before && seen[i].Same(c, v)) {
+                ++seen[i].frames;
             } else {
-                if (dirty) AddDirty(seen_[i].bounds);
-                seen_[i].Take(c, v, passes_[p].view, w_, h_);
-                if (dirty) AddDirty(seen_[i].bounds);
+                if (dirty && i < before) AddDirty(seen[i].bounds);
+                seen[i].Take(c, v, view, w_, h_);
+                if (dirty) AddDirty(seen[i].bounds);
                 leading = false;
             }
             if (p == 0 && leading) ++same;
-            if (p == 0 && settled == i && seen_[i].frames >= kSettled) ++settled;
-            ++i;
+            if (p == 0 && settled == i && seen[i].frames >= kSettled) ++settled;
+            resolvedBytes_ += seen[i].texels.size();
         }
-    seenCount_ = n;
+        for (size_t i = n; i < before && dirty; ++i) AddDirty(seen[i].bounds);  // gone since
+        seenCounts_[p] = n;
+    }
     blurSeen_ = blur;
-    resolvedBytes_ = 0;
-    for (size_t k = 0; k < n; ++k) resolvedBytes_ += seen_[k].texels.size();
     // The layer holds the first commands of the last frame: usable while they stay the same.
     if (layerCount_ > same) layerCount_ = 0;
     from = layerCount_;
@@ -606,11 +611,7 @@ void SoftwareRenderBackend::Flush() {
                 std::memcpy(px_.data() + at, from > 0 ? layer_.data() + at : clearRow_.data() + static_cast<size_t>(r.x0) * 4, bytes);
             }
     }
-    size_t base = 0;
-    for (size_t p = 0; p < passCount_; ++p) {
-        DrawPass(passes_[p].commands, passes_[p].view, base, p == 0 ? from : 0, p == 0 ? keepAt : 0);
-        base += passes_[p].commands.size();
-    }
+    for (size_t p = 0; p < passCount_; ++p) DrawPass(passes_[p].commands, passes_[p].view, seen_[p], p == 0 ? from : 0, p == 0 ? keepAt : 0);
     passCount_ = 0;
     drewFrame_ = true;
 }
@@ -687,8 +688,8 @@ bool SoftwareRenderBackend::CoverOf(const DrawCommand& c, const RenderView& view
     return all;
 }
 
-void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& commands, const RenderView& view, size_t base, size_t from,
-                                     size_t keepAt) {
+void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& commands, const RenderView& view, std::vector<Seen>& seen,
+                                     size_t from, size_t keepAt) {
     // Pixels that a later opaque quad paints over are not drawn first: the background under
     // the cabinet. A blur reads what is below it, so nothing it reads is left out. What goes
     // into the kept layer is left out only for covers that go into it too.
@@ -742,8 +743,8 @@ void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& comm
         for (size_t k = nextCover, end = reach(ci); k < later.size() && later[k].first < end; ++k) covers_.push_back(later[k].second);
         // A command drawn the same a few frames running: its pixels' texels are kept, and
         // drawn again from there.
-        if (Resolvable(c, seen_[base + ci])) {
-            Seen& rec = seen_[base + ci];
+        if (Resolvable(c, seen[ci])) {
+            Seen& rec = seen[ci];
             if (!rec.resolved) {
                 capture_ = &rec;
             } else {
@@ -784,7 +785,7 @@ void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& comm
             capture_->resolved = true;
             resolvedBytes_ += capture_->texels.size();
             capture_ = nullptr;
-            Replay(seen_[base + ci]);
+            Replay(seen[ci]);
         }
         ++drawCalls;
     }
@@ -974,7 +975,7 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
 bool SoftwareRenderBackend::Resolvable(const DrawCommand& c, const Seen& rec) const {
     if (rec.resolved) return true;
     // Kept once it has been the same for a few frames, within a budget of two screens.
-    constexpr int kResolve = 3;
+    constexpr int kResolve = 8;
     if (rec.frames < kResolve || !c.texture || c.blend != BlendMode::Alpha || c.blurRadius > 0 || c.vertices.empty()) return false;
     if (resolvedBytes_ > 2 * px_.size()) return false;
     for (const Vertex& v : c.vertices)

@@ -101,8 +101,8 @@ private:
     // Pieces of row y's pixels [x0, x1) inside the changed pixels, left to right.
     int Redrawn(int y, int x0, int x1, int from[], int to[]) const;
     void Flush();
-    // One pass; its commands are seen_[base...].
-    void DrawPass(const std::vector<const DrawCommand*>& commands, const RenderView& view, size_t base, size_t from, size_t keepAt);
+    // One pass, with what is known of its commands.
+    void DrawPass(const std::vector<const DrawCommand*>& commands, const RenderView& view, std::vector<Seen>& seen, size_t from, size_t keepAt);
     bool Resolvable(const DrawCommand& c, const Seen& rec) const;
     // Pieces of row y's pixels [x0, x1) that no cover of covers_ paints over.
     int Uncovered(int y, int x0, int x1, int from[8], int to[8]) const;
@@ -133,7 +133,9 @@ private:
     };
     std::vector<Pass> passes_;
     size_t passCount_ = 0;
-    std::vector<std::pair<RenderView, size_t>> seenViews_;  // the last frame's passes
+    std::vector<RenderView> seenViews_;  // the last frame's passes
+    std::vector<size_t> seenCounts_;
+    size_t seenPasses_ = 0;
     bool drewFrame_ = false;  // the picture holds the last frame
     bool blurSeen_ = false;
     // Only the changed pixels are drawn this frame: these rectangles, apart from one another.
@@ -141,8 +143,7 @@ private:
     bool redrawOnly_ = false;
     std::vector<Cover> dirty_;
     uint8_t clearBytes_[4] = {0, 0, 0, 0};
-    std::vector<Seen> seen_;  // the last frame's first pass
-    size_t seenCount_ = 0;
+    std::vector<std::vector<Seen>> seen_;  // the last frame's commands, pass by pass
     uint8_t seenClear_[4] = {0, 0, 0, 0};
     std::vector<uint8_t> layer_;
     size_t layerCount_ = 0;
