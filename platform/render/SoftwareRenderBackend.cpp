@@ -97,6 +97,33 @@ void FlatColourSpan(const Span& s, uint8_t* __restrict d, int n) {
 #if defined(__GNUC__)
 typedef uint8_t Bytes8 __attribute__((vector_size(8)));
 typedef uint16_t Lanes8 __attribute__((vector_size(16)));
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint16_t Lanes16 __attribute__((vector_size(32)));
+inline void BlendTwo(uint8_t* d, const uint8_t* s0, const uint8_t* s1);
+
+// BlendWord for four pixels whose texels lie side by side in `s` (16 bytes): the same sums in
+// 16-bit lanes, red and blue in one half of the lanes, green and alpha in the other.
+inline void BlendFour(uint8_t* d, const uint8_t* s) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    typedef uint32_t Words4 __attribute__((vector_size(16)));
+    typedef uint16_t Halves8 __attribute__((vector_size(16)));
+    Words4 sw, dw;
+    std::memcpy(&sw, s, 16);
+    std::memcpy(&dw, d, 16);
+    Words4 a32 = sw >> 24;
+    Halves8 a = reinterpret_cast<Halves8>(a32 | (a32 << 16)), ia = 255 - a;
+    Halves8 sv = reinterpret_cast<Halves8>(sw | 0xFF000000u), dv = reinterpret_cast<Halves8>(dw);
+    Halves8 lo = (sv & 0xFF) * a + (dv & 0xFF) * ia + 128;
+    Halves8 hi = (sv >> 8) * a + (dv >> 8) * ia + 128;
+    lo = (lo + (lo >> 8)) >> 8;
+    hi = (hi + (hi >> 8)) >> 8;
+    Halves8 out = lo | (hi << 8);
+    std::memcpy(d, &out, 16);
+#else
+    BlendTwo(d, s, s + 4);
+    BlendTwo(d + 8, s + 8, s + 12);
+#endif
+}
 
 // BlendWord for two pixels at once, a channel a lane. Exact for every alpha: 255 gives the
 // texel, 0 leaves the picture as it was.
@@ -127,7 +154,23 @@ inline void BlendTwo(uint8_t* d, const uint8_t* s0, const uint8_t* s1) {
         d += 4;
     }
 }
+inline void BlendFour(uint8_t* d, const uint8_t* s) {
+    BlendTwo(d, s, s + 4);
+    BlendTwo(d + 8, s + 8, s + 12);
+}
 #endif
+
+// Texels side by side over as many pixels: copied, skipped or blended four at a time.
+void TexelRun(const uint8_t* __restrict s, uint8_t* __restrict d, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+        uint32_t w[4];
+        std::memcpy(w, s, 16);
+        if ((w[0] & w[1] & w[2] & w[3] & kAlphaBits) == kAlphaBits) std::memcpy(d, s, 16);
+        else if (((w[0] | w[1] | w[2] | w[3]) & kAlphaBits) != 0) BlendFour(d, s);
+    }
+    for (; i < n; ++i, d += 4, s += 4) PutTexel(d, s);
+}
 
 // The commonest span of all: texels as they are, all from one row of the texture and inside
 // it (a sprite that is not turned), blended in straight alpha. Four pixels at a time: copied
@@ -151,8 +194,8 @@ void PlainRowSpan(const uint8_t* __restrict row, int64_t u, int64_t du, uint8_t*
             std::memcpy(d + 8, &w2, 4);
             std::memcpy(d + 12, &w3, 4);
         } else if (((w0 | w1 | w2 | w3) & kAlphaBits) != 0) {
-            BlendTwo(d, t0, t1);
-            BlendTwo(d + 8, t2, t3);
+            uint32_t four[4] = {w0, w1, w2, w3};
+            BlendFour(d, reinterpret_cast<const uint8_t*>(four));
         }
     }
     for (; i < n; ++i, d += 4, u += du) {
@@ -171,6 +214,17 @@ inline void BlendRun(uint8_t* d, int n, uint32_t src, uint32_t a) {
     std::memcpy(&sb, two, 8);
     const Lanes8 share = __builtin_convertvector(sb, Lanes8) * static_cast<uint16_t>(a) + 128;
     const uint16_t ia = static_cast<uint16_t>(255 - a);
+    Lanes16 share4;
+    std::memcpy(&share4, &share, 16);
+    std::memcpy(reinterpret_cast<uint8_t*>(&share4) + 16, &share, 16);
+    for (; i + 4 <= n; i += 4, d += 16) {
+        Bytes16 db;
+        std::memcpy(&db, d, 16);
+        Lanes16 v = share4 + __builtin_convertvector(db, Lanes16) * ia;
+        v = (v + (v >> 8)) >> 8;
+        Bytes16 out = __builtin_convertvector(v, Bytes16);
+        std::memcpy(d, &out, 16);
+    }
     for (; i + 2 <= n; i += 2, d += 8) {
         Bytes8 db;
         std::memcpy(&db, d, 8);
@@ -645,7 +699,8 @@ bool SoftwareRenderBackend::CoverOf(const DrawCommand& c, const RenderView& view
     // An untinted quad of opaque texels, not turned: it copies its texels over every pixel
     // inside it, whatever was there.
     if (c.blurRadius > 0 || !c.texture || c.blend != BlendMode::Alpha || c.vertices.size() != 4) return false;
-    if (c.indices != std::vector<int>{0, 1, 2, 0, 2, 3}) return false;
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (c.indices.size() != 6 || !std::equal(c.indices.begin(), c.indices.end(), kQuad)) return false;
     for (const Vertex& v : c.vertices)
         if (Byte(v.color.r) != 255 || Byte(v.color.g) != 255 || Byte(v.color.b) != 255 || Byte(v.color.a) != 255) return false;
     Paint paint;
@@ -1080,7 +1135,7 @@ void SoftwareRenderBackend::Replay(const Seen& rec) {
             uint8_t* d = picture + (static_cast<size_t>(sg.y) * w_ + static_cast<size_t>(from[p])) * 4;
             int n = to[p] - from[p];
             if (sg.opaque) std::memcpy(d, src, static_cast<size_t>(n) * 4);
-            else PlainRowSpan(src, 0, int64_t(1) << 32, d, n);
+            else TexelRun(src, d, n);
         }
     };
     for (const Seen::Segment& sg : rec.segments) {
