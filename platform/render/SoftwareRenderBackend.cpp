@@ -544,6 +544,8 @@ void SoftwareRenderBackend::Seen::Take(const DrawCommand& c, uint32_t v, const R
     frames = 0;
     resolved = false;
     segments.clear();
+    // A large picture's texels go back at once: the budget counts what is held.
+    if (texels.capacity() > 65536) std::vector<uint8_t>().swap(texels);
     texels.clear();
 }
 
@@ -627,7 +629,7 @@ void SoftwareRenderBackend::Remember(size_t& from, size_t& keepAt) {
             }
             if (p == 0 && leading) ++same;
             if (p == 0 && settled == i && seen[i].frames >= kSettled) ++settled;
-            resolvedBytes_ += seen[i].texels.size();
+            resolvedBytes_ += seen[i].texels.capacity();
         }
         for (size_t i = n; i < before && dirty; ++i) AddDirty(seen[i].bounds);  // gone since
         seenCounts_[p] = n;
@@ -838,7 +840,8 @@ void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& comm
         }
         if (capture_) {
             capture_->resolved = true;
-            resolvedBytes_ += capture_->texels.size();
+            capture_->texels.shrink_to_fit();
+            resolvedBytes_ += capture_->texels.capacity();
             capture_ = nullptr;
             Replay(seen[ci]);
         }
@@ -1029,10 +1032,10 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
 
 bool SoftwareRenderBackend::Resolvable(const DrawCommand& c, const Seen& rec) const {
     if (rec.resolved) return true;
-    // Kept once it has been the same for a few frames, within a budget of two screens.
+    // Kept once it has been the same for a few frames, within a budget of half a screen.
     constexpr int kResolve = 8;
     if (rec.frames < kResolve || !c.texture || c.blend != BlendMode::Alpha || c.blurRadius > 0 || c.vertices.empty()) return false;
-    if (resolvedBytes_ > 2 * px_.size()) return false;
+    if (resolvedBytes_ > px_.size() / 2) return false;
     for (const Vertex& v : c.vertices)
         if (!(v.color == c.vertices[0].color)) return false;  // a varying colour is not kept
     return true;
