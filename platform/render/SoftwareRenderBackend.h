@@ -5,8 +5,10 @@
 // shared edge), deterministic, and samples textures nearest, in straight alpha. A quad that
 // is a parallelogram (every sprite, glyph and skeleton region) is filled as one shape, which
 // covers exactly the pixels its two triangles would.
-// The first commands of a frame that have not changed for a while (the background, the
-// cabinet) are drawn once into a kept layer, and later frames start from a copy of it; a
+// A frame is drawn at End, when all its passes are known: only the pixels of commands that
+// changed since the last frame (where they are and where they were) are drawn again, over
+// the last frame's picture. The first commands that have not changed for a while (the
+// background, the cabinet) are kept as a layer that a frame drawn whole starts from; a
 // command drawn the same a few frames running (the glass over the moving balls) keeps the
 // texels its pixels read, in wide opaque and clear runs, and is drawn again from them.
 #include <cstdint>
