@@ -1,5 +1,7 @@
 // The first machine, e_01, from the baked content, drawn headless every frame at 1280x720 as
-// `--draw` does, while the built-in player plays it (goal: median draw under 4 ms). After the
+// `--draw` does, while the built-in player plays it (goal: 99th percentile frame under 2 ms),
+// and at a large phone's 1920x1080 and a tablet's 2560x1600 (goal: under 16.7 ms, 60 frames a
+// second). After the
 // fill has settled, each of 600 frames is timed whole (input, physics, behaviours, drawing);
 // the same frame's draw list is then drawn once more on a second software backend, timed
 // alone, and checked to give the very same picture. Median and 99th percentile of both.
@@ -43,11 +45,11 @@ RenderView ViewOf(const Camera& cam, Vec2 screen) {
     return v;
 }
 
-void MachineFrames(benchmark::State& state, bool draw) {
+void MachineFrames(benchmark::State& state, bool draw, int width = 1280, int height = 720) {
     RuntimeSettings s;
     s.contentDir = kMachineContent;
-    s.screenWidth = 1280;
-    s.screenHeight = 720;
+    s.screenWidth = width;
+    s.screenHeight = height;
     Runtime rt(s);
     if (!rt.LoadScene("e_01")) {
         state.SkipWithError("scene e_01 is not baked");
@@ -61,10 +63,10 @@ void MachineFrames(benchmark::State& state, bool draw) {
     for (int i = 0; i < 180; ++i) frame();  // the fill settles
     RenderModule& rm = rt.Module<RenderModule>();
     rm.SetDrawEveryFrame(draw);
-    auto own = std::make_unique<SoftwareRenderBackend>(rt.Module<TextureStore>(), 1280, 720);
+    auto own = std::make_unique<SoftwareRenderBackend>(rt.Module<TextureStore>(), width, height);
     SoftwareRenderBackend* first = own.get();  // kept by the module while the screen keeps its size
     rm.SetHeadlessBackend(std::move(own));
-    SoftwareRenderBackend again(rt.Module<TextureStore>(), 1280, 720);
+    SoftwareRenderBackend again(rt.Module<TextureStore>(), width, height);
     std::vector<double> frameMs, drawMs;
     size_t triangles = 0, commands = 0;
     for (auto _ : state) {
@@ -77,7 +79,7 @@ void MachineFrames(benchmark::State& state, bool draw) {
         // The rasteriser alone, on this frame's commands (sorting included, as the module does).
         const DrawList& list = rm.lastDrawList();
         Camera* cam = Camera::main(rt);
-        Vec2 screen{1280, 720};
+        Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
         auto t1 = std::chrono::steady_clock::now();
         again.Begin(cam ? cam->backgroundColor : Color::Black());
         if (cam) again.Draw(list.Sorted(DrawPass::World), ViewOf(*cam, screen));
@@ -106,6 +108,12 @@ void MachineFrames(benchmark::State& state, bool draw) {
 
 void BM_MachineFrameDrawn(benchmark::State& state) { MachineFrames(state, true); }
 BENCHMARK(BM_MachineFrameDrawn)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same at larger screens: width and height are the arguments.
+void BM_MachineFrameDrawnAt(benchmark::State& state) {
+    MachineFrames(state, true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_MachineFrameDrawnAt)->Args({1920, 1080})->Args({2560, 1600})->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same frames without drawing: what the game costs besides the picture.
 void BM_MachineFrameNotDrawn(benchmark::State& state) { MachineFrames(state, false); }

@@ -2,21 +2,48 @@
 
 #include <algorithm>
 
-DrawCommand DrawList::Quad(const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color color, TextureId texture) {
-    DrawCommand d;
+namespace {
+
+void FillQuad(DrawCommand& d, const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color color, TextureId texture) {
     d.texture = texture;
     // uv y runs down the texture image, world y runs up.
-    d.vertices = {{c[0], {uvMin.x, uvMax.y}, color},
-                  {c[1], {uvMax.x, uvMax.y}, color},
-                  {c[2], {uvMax.x, uvMin.y}, color},
-                  {c[3], {uvMin.x, uvMin.y}, color}};
-    d.indices = {0, 1, 2, 0, 2, 3};
+    d.vertices.assign({{c[0], {uvMin.x, uvMax.y}, color},
+                       {c[1], {uvMax.x, uvMax.y}, color},
+                       {c[2], {uvMax.x, uvMin.y}, color},
+                       {c[3], {uvMin.x, uvMin.y}, color}});
+    d.indices.assign({0, 1, 2, 0, 2, 3});
+}
+
+}  // namespace
+
+DrawCommand DrawList::Quad(const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color color, TextureId texture) {
+    DrawCommand d;
+    FillQuad(d, c, uvMin, uvMax, color, texture);
     return d;
 }
 
-std::vector<const DrawCommand*> DrawList::Sorted(DrawPass pass) const {
-    std::vector<const DrawCommand*> out;
-    for (auto& c : commands_)
+DrawCommand& DrawList::Add() {
+    DrawCommand& d = Slot();
+    std::vector<Vertex> vertices = std::move(d.vertices);
+    std::vector<int> indices = std::move(d.indices);
+    vertices.clear();
+    indices.clear();
+    d = DrawCommand{};
+    d.vertices = std::move(vertices);
+    d.indices = std::move(indices);
+    d.sequence = next_++;
+    return d;
+}
+
+DrawCommand& DrawList::AddQuad(const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color color, TextureId texture) {
+    DrawCommand& d = Add();
+    FillQuad(d, c, uvMin, uvMax, color, texture);
+    return d;
+}
+
+void DrawList::Sorted(DrawPass pass, std::vector<const DrawCommand*>& out) const {
+    out.clear();
+    for (auto& c : commands())
         if (c.pass == pass) out.push_back(&c);
     std::stable_sort(out.begin(), out.end(), [](const DrawCommand* a, const DrawCommand* b) {
         if (a->layer != b->layer) return a->layer < b->layer;
@@ -24,5 +51,4 @@ std::vector<const DrawCommand*> DrawList::Sorted(DrawPass pass) const {
         if (a->depth != b->depth) return a->depth > b->depth;
         return a->sequence < b->sequence;
     });
-    return out;
 }

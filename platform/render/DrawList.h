@@ -2,6 +2,7 @@
 // Everything drawn in a frame, as textured triangles: sprites, text, meshes, lines, particles,
 // skeletons and widgets all become draw commands; a backend sorts and draws them.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -33,23 +34,45 @@ struct DrawCommand {
     float clip[4] = {0, 0, 0, 0};
 };
 
+// The commands are kept from frame to frame and refilled: a renderer that fills the one Add
+// gives it draws without making new arrays once the game has settled.
 class DrawList {
 public:
     void Submit(DrawCommand command) {
-        command.sequence = next_++;
-        commands_.push_back(std::move(command));
+        DrawCommand& d = Slot();
+        d = std::move(command);
+        d.sequence = next_++;
+    }
+    // A new command to fill in place: every field as a fresh one's, its arrays empty (with the
+    // room they had). Valid until the next Add or Submit.
+    DrawCommand& Add();
+    // Add, filled as a quad (as Quad makes it).
+    DrawCommand& AddQuad(const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color, TextureId texture);
+    // Takes back the command added last (one that turned out to draw nothing).
+    void DropLast() {
+        if (count_ > 0) --count_, --next_;
     }
     // A quad from four corners (bottom-left, bottom-right, top-right, top-left) and a uv rect.
     static DrawCommand Quad(const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color, TextureId texture);
-    const std::vector<DrawCommand>& commands() const { return commands_; }
-    // Commands in draw order for one pass.
-    std::vector<const DrawCommand*> Sorted(DrawPass pass) const;
+    std::span<const DrawCommand> commands() const { return {commands_.data(), count_}; }
+    // Commands in draw order for one pass, into `out` (its room kept).
+    void Sorted(DrawPass pass, std::vector<const DrawCommand*>& out) const;
+    std::vector<const DrawCommand*> Sorted(DrawPass pass) const {
+        std::vector<const DrawCommand*> out;
+        Sorted(pass, out);
+        return out;
+    }
     void Clear() {
-        commands_.clear();
+        count_ = 0;
         next_ = 0;
     }
 
 private:
-    std::vector<DrawCommand> commands_;
+    DrawCommand& Slot() {
+        if (count_ == commands_.size()) commands_.emplace_back();
+        return commands_[count_++];
+    }
+    std::vector<DrawCommand> commands_;  // the first count_ are this frame's
+    size_t count_ = 0;
     uint64_t next_ = 0;
 };

@@ -33,7 +33,7 @@ void MeshRenderer::Submit(DrawList& list, const Camera&) {
         if (!tex) return;
     }
     LocalToWorld m = LocalToWorld::Of(transform());
-    DrawCommand d;
+    DrawCommand& d = list.Add();
     d.texture = tex;
     d.blend = blend;
     d.layer = sortingLayer;
@@ -52,7 +52,7 @@ void MeshRenderer::Submit(DrawList& list, const Camera&) {
         if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;  // a bad index drops its triangle
         d.indices.insert(d.indices.end(), {a, b, c});
     }
-    if (!d.indices.empty()) list.Submit(std::move(d));
+    if (d.indices.empty()) list.DropLast();
 }
 
 Bounds2D MeshRenderer::WorldBounds() const {

@@ -173,7 +173,7 @@ void ParticleSystem::Submit(DrawList& list, const Camera&) {
     }
     bool local = simulationSpace == ParticleSpace::Local;
     LocalToWorld m = LocalToWorld::Of(transform());
-    DrawCommand d;
+    DrawCommand& d = list.Add();
     d.texture = tex;
     d.blend = additive ? BlendMode::Additive : BlendMode::Alpha;
     d.layer = sortingLayer;
@@ -199,7 +199,6 @@ void ParticleSystem::Submit(DrawList& list, const Camera&) {
         d.vertices.push_back({center - ax + ay, {uvLo.x, uvLo.y}, c});
         d.indices.insert(d.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    list.Submit(std::move(d));
 }
 
 Bounds2D ParticleSystem::WorldBounds() const {

@@ -107,11 +107,13 @@ void RenderModule::DrawTo(RenderBackend& backend, Camera* cam) {
     backend.Begin(cam ? cam->backgroundColor : Color::Black());
     if (cam) {
         // The camera's own size, with the backend's pixels (they match the screen).
-        backend.Draw(list_.Sorted(DrawPass::World), ViewOf(*cam, screen));
+        list_.Sorted(DrawPass::World, sortedWorld_);
+        backend.Draw(sortedWorld_, ViewOf(*cam, screen));
     }
     Camera& overlay = overlayCamera();
     RenderView ov = ViewOf(overlay, screen);
-    backend.Draw(list_.Sorted(DrawPass::Overlay), ov);
+    list_.Sorted(DrawPass::Overlay, sortedOverlay_);
+    backend.Draw(sortedOverlay_, ov);
     backend.End();
 }
 

@@ -60,6 +60,7 @@ private:
 
     Runtime& rt_;
     DrawList list_;
+    std::vector<const DrawCommand*> sortedWorld_, sortedOverlay_;  // kept for their room
     std::unique_ptr<RenderBackend> window_;
     std::unique_ptr<RenderBackend> software_;
     std::unique_ptr<Camera> overlay_;

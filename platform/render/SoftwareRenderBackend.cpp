@@ -97,6 +97,33 @@ void FlatColourSpan(const Span& s, uint8_t* __restrict d, int n) {
 #if defined(__GNUC__)
 typedef uint8_t Bytes8 __attribute__((vector_size(8)));
 typedef uint16_t Lanes8 __attribute__((vector_size(16)));
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint16_t Lanes16 __attribute__((vector_size(32)));
+inline void BlendTwo(uint8_t* d, const uint8_t* s0, const uint8_t* s1);
+
+// BlendWord for four pixels whose texels lie side by side in `s` (16 bytes): the same sums in
+// 16-bit lanes, red and blue in one half of the lanes, green and alpha in the other.
+inline void BlendFour(uint8_t* d, const uint8_t* s) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    typedef uint32_t Words4 __attribute__((vector_size(16)));
+    typedef uint16_t Halves8 __attribute__((vector_size(16)));
+    Words4 sw, dw;
+    std::memcpy(&sw, s, 16);
+    std::memcpy(&dw, d, 16);
+    Words4 a32 = sw >> 24;
+    Halves8 a = reinterpret_cast<Halves8>(a32 | (a32 << 16)), ia = 255 - a;
+    Halves8 sv = reinterpret_cast<Halves8>(sw | 0xFF000000u), dv = reinterpret_cast<Halves8>(dw);
+    Halves8 lo = (sv & 0xFF) * a + (dv & 0xFF) * ia + 128;
+    Halves8 hi = (sv >> 8) * a + (dv >> 8) * ia + 128;
+    lo = (lo + (lo >> 8)) >> 8;
+    hi = (hi + (hi >> 8)) >> 8;
+    Halves8 out = lo | (hi << 8);
+    std::memcpy(d, &out, 16);
+#else
+    BlendTwo(d, s, s + 4);
+    BlendTwo(d + 8, s + 8, s + 12);
+#endif
+}
 
 // BlendWord for two pixels at once, a channel a lane. Exact for every alpha: 255 gives the
 // texel, 0 leaves the picture as it was.
@@ -127,7 +154,23 @@ inline void BlendTwo(uint8_t* d, const uint8_t* s0, const uint8_t* s1) {
         d += 4;
     }
 }
+inline void BlendFour(uint8_t* d, const uint8_t* s) {
+    BlendTwo(d, s, s + 4);
+    BlendTwo(d + 8, s + 8, s + 12);
+}
 #endif
+
+// Texels side by side over as many pixels: copied, skipped or blended four at a time.
+void TexelRun(const uint8_t* __restrict s, uint8_t* __restrict d, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+        uint32_t w[4];
+        std::memcpy(w, s, 16);
+        if ((w[0] & w[1] & w[2] & w[3] & kAlphaBits) == kAlphaBits) std::memcpy(d, s, 16);
+        else if (((w[0] | w[1] | w[2] | w[3]) & kAlphaBits) != 0) BlendFour(d, s);
+    }
+    for (; i < n; ++i, d += 4, s += 4) PutTexel(d, s);
+}
 
 // The commonest span of all: texels as they are, all from one row of the texture and inside
 // it (a sprite that is not turned), blended in straight alpha. Four pixels at a time: copied
@@ -151,8 +194,8 @@ void PlainRowSpan(const uint8_t* __restrict row, int64_t u, int64_t du, uint8_t*
             std::memcpy(d + 8, &w2, 4);
             std::memcpy(d + 12, &w3, 4);
         } else if (((w0 | w1 | w2 | w3) & kAlphaBits) != 0) {
-            BlendTwo(d, t0, t1);
-            BlendTwo(d + 8, t2, t3);
+            uint32_t four[4] = {w0, w1, w2, w3};
+            BlendFour(d, reinterpret_cast<const uint8_t*>(four));
         }
     }
     for (; i < n; ++i, d += 4, u += du) {
@@ -171,6 +214,17 @@ inline void BlendRun(uint8_t* d, int n, uint32_t src, uint32_t a) {
     std::memcpy(&sb, two, 8);
     const Lanes8 share = __builtin_convertvector(sb, Lanes8) * static_cast<uint16_t>(a) + 128;
     const uint16_t ia = static_cast<uint16_t>(255 - a);
+    Lanes16 share4;
+    std::memcpy(&share4, &share, 16);
+    std::memcpy(reinterpret_cast<uint8_t*>(&share4) + 16, &share, 16);
+    for (; i + 4 <= n; i += 4, d += 16) {
+        Bytes16 db;
+        std::memcpy(&db, d, 16);
+        Lanes16 v = share4 + __builtin_convertvector(db, Lanes16) * ia;
+        v = (v + (v >> 8)) >> 8;
+        Bytes16 out = __builtin_convertvector(v, Bytes16);
+        std::memcpy(d, &out, 16);
+    }
     for (; i + 2 <= n; i += 2, d += 8) {
         Bytes8 db;
         std::memcpy(&db, d, 8);
@@ -409,30 +463,217 @@ void SoftwareRenderBackend::Begin(Color clear) {
     drawCalls = 0;
     // The clear waits for the first commands: pixels an opaque quad covers are not cleared.
     uint8_t c[4] = {Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a)};
+    std::memcpy(clearBytes_, c, 4);
     clearRow_.resize(static_cast<size_t>(w_) * 4);
     for (int x = 0; x < w_; ++x) std::memcpy(&clearRow_[static_cast<size_t>(x) * 4], c, 4);
     clearPending_ = true;
+    passCount_ = 0;
 }
 
-void SoftwareRenderBackend::End() { Clear(nullptr); }
+void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands, const RenderView& view) {
+    // Drawn at the end of the frame, when every pass is known: what changed since the last
+    // frame decides which pixels are drawn again.
+    if (passCount_ == passes_.size()) passes_.emplace_back();
+    Pass& p = passes_[passCount_++];
+    p.commands = commands;
+    p.view = view;
+}
 
-void SoftwareRenderBackend::Clear(const Cover* keep) {
-    if (!clearPending_) return;
-    clearPending_ = false;
-    size_t row = static_cast<size_t>(w_) * 4;
-    for (int y = 0; y < h_; ++y) {
-        uint8_t* d = &px_[y * row];
+void SoftwareRenderBackend::End() {
+    Flush();
+    Clear(nullptr);
+}
+
+namespace {
+
+// Every row of a picture from `from` (a whole picture, or one row for every row), leaving out
+// `keep`'s pixels (may be null).
+template <class Keep>
+void CopyRows(uint8_t* px, const uint8_t* from, size_t fromPitch, int w, int h, const Keep* keep) {
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* d = px + y * row;
+        const uint8_t* s = from + y * fromPitch;
         if (keep && y >= keep->y0 && y <= keep->y1) {
-            std::memcpy(d, clearRow_.data(), static_cast<size_t>(keep->x0) * 4);
+            std::memcpy(d, s, static_cast<size_t>(keep->x0) * 4);
             size_t after = static_cast<size_t>(keep->x1 + 1) * 4;
-            std::memcpy(d + after, clearRow_.data() + after, row - after);
+            std::memcpy(d + after, s + after, row - after);
         } else {
-            std::memcpy(d, clearRow_.data(), row);
+            std::memcpy(d, s, row);
         }
     }
 }
 
+}  // namespace
+
+void SoftwareRenderBackend::Clear(const Cover* keep) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    CopyRows(px_.data(), clearRow_.data(), 0, w_, h_, keep);
+}
+
+bool SoftwareRenderBackend::Seen::Same(const DrawCommand& c, uint32_t v) const {
+    return texture == c.texture && version == v && blend == c.blend && blurRadius == c.blurRadius &&
+           std::memcmp(clip, c.clip, sizeof clip) == 0 && vertices.size() == c.vertices.size() && indices == c.indices &&
+           (vertices.empty() || std::memcmp(vertices.data(), c.vertices.data(), vertices.size() * sizeof(Vertex)) == 0);
+}
+
+void SoftwareRenderBackend::Seen::Take(const DrawCommand& c, uint32_t v, const RenderView& view, int w, int h) {
+    texture = c.texture, version = v, blend = c.blend, blurRadius = c.blurRadius;
+    // The pixels it can touch, with one to spare each side.
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vertex& vx : c.vertices) {
+        Vec2 p = view.ToPixels(vx.position);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    auto pixel = [](float f, int lo, int hi) {
+        return std::isfinite(f) ? static_cast<int>(std::clamp(f, float(lo), float(hi))) : (f > 0 ? hi : lo);
+    };
+    int cx0 = 0, cy0 = 0, cx1 = w - 1, cy1 = h - 1;
+    if (c.clip[2] > 0 && c.clip[3] > 0) {
+        cx0 = std::max(cx0, pixel(std::floor(c.clip[0]), 0, w)), cy0 = std::max(cy0, pixel(std::floor(c.clip[1]), 0, h));
+        cx1 = std::min(cx1, pixel(std::ceil(c.clip[0] + c.clip[2]), -1, w)), cy1 = std::min(cy1, pixel(std::ceil(c.clip[1] + c.clip[3]), -1, h));
+    }
+    if (!(x0 <= x1 && y0 <= y1) || !std::isfinite(x0 + x1 + y0 + y1))
+        x0 = 0, y0 = 0, x1 = static_cast<float>(w), y1 = static_cast<float>(h);  // no corners, or not finite ones
+    bounds.x0 = std::max(cx0, pixel(std::floor(x0) - 1, -1, w)), bounds.x1 = std::min(cx1, pixel(std::ceil(x1) + 1, -1, w));
+    bounds.y0 = std::max(cy0, pixel(std::floor(y0) - 1, -1, h)), bounds.y1 = std::min(cy1, pixel(std::ceil(y1) + 1, -1, h));
+    std::memcpy(clip, c.clip, sizeof clip);
+    vertices = c.vertices;
+    indices = c.indices;
+    frames = 0;
+    resolved = false;
+    segments.clear();
+    // A large picture's texels go back at once: the budget counts what is held.
+    if (texels.capacity() > 65536) std::vector<uint8_t>().swap(texels);
+    texels.clear();
+}
+
+void SoftwareRenderBackend::AddDirty(Cover r) {
+    if (r.x0 > r.x1 || r.y0 > r.y1) return;
+    auto meet = [](const Cover& a, const Cover& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; };
+    auto join = [](const Cover& a, const Cover& b) {
+        return Cover{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    };
+    auto area = [](const Cover& k) { return int64_t(k.x1 - k.x0 + 1) * (k.y1 - k.y0 + 1); };
+    // Kept apart from one another, so that no pixel is drawn twice.
+    for (size_t i = 0; i < dirty_.size();) {
+        if (meet(dirty_[i], r)) {
+            r = join(dirty_[i], r);
+            dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    dirty_.push_back(r);
+    if (dirty_.size() <= kMaxDirty) return;
+    // Too many: the two that grow least when joined become one.
+    size_t bi = 0, bj = 1;
+    int64_t best = INT64_MAX;
+    for (size_t i = 0; i < dirty_.size(); ++i)
+        for (size_t j = i + 1; j < dirty_.size(); ++j) {
+            int64_t grow = area(join(dirty_[i], dirty_[j])) - area(dirty_[i]) - area(dirty_[j]);
+            if (grow < best) best = grow, bi = i, bj = j;
+        }
+    Cover joined = join(dirty_[bi], dirty_[bj]);
+    dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(bj));
+    dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(bi));
+    AddDirty(joined);
+}
+
+void SoftwareRenderBackend::Remember(size_t& from, size_t& keepAt) {
+    // Commands the same for this many frames running, with all before them, join the layer:
+    // a ball that has come to rest a moment ago may yet be knocked.
+    constexpr int kSettled = 30;
+    // Each pass is matched command by command with the last frame's, in its own view.
+    bool samePasses = passCount_ == seenPasses_ && std::memcmp(clearBytes_, seenClear_, 4) == 0;
+    seenPasses_ = passCount_;
+    std::memcpy(seenClear_, clearBytes_, 4);
+    // Only the pixels of what changed are drawn again, over the last frame's picture, when
+    // the passes are as they were (a blur reads more than it draws: then all is drawn).
+    dirty_.clear();
+    bool dirty = samePasses && drewFrame_ && !blurSeen_;
+    if (seen_.size() < passCount_) seen_.resize(passCount_);
+    if (seenViews_.size() < passCount_) seenViews_.resize(passCount_);
+    if (seenCounts_.size() < passCount_) seenCounts_.resize(passCount_, 0);
+    auto versionOf = [&](const DrawCommand& c) {
+        const TextureInfo* info = c.texture ? textures_.Info(c.texture) : nullptr;
+        return info ? info->version : 0u;
+    };
+    bool blur = false;
+    size_t same = 0, settled = 0;
+    resolvedBytes_ = 0;
+    for (size_t p = 0; p < passCount_; ++p) {
+        const RenderView &view = passes_[p].view, &was = seenViews_[p];
+        bool sameView = samePasses && view.center.x == was.center.x && view.center.y == was.center.y &&
+                        view.pixelsPerUnit == was.pixelsPerUnit && view.screen.x == was.screen.x && view.screen.y == was.screen.y;
+        if (!sameView && dirty) AddDirty({0, 0, w_ - 1, h_ - 1});
+        seenViews_[p] = view;
+        std::vector<Seen>& seen = seen_[p];
+        const auto& commands = passes_[p].commands;
+        size_t n = commands.size(), before = seenCounts_[p];
+        if (seen.size() < n) seen.resize(n);
+        bool leading = true;
+        for (size_t i = 0; i < n; ++i) {
+            const DrawCommand& c = *commands[i];
+            uint32_t v = versionOf(c);
+            blur = blur || c.blurRadius > 0;
+            if (sameView && i < before && seen[i].Same(c, v)) {
+                ++seen[i].frames;
+            } else {
+                if (dirty && i < before) AddDirty(seen[i].bounds);
+                seen[i].Take(c, v, view, w_, h_);
+                if (dirty) AddDirty(seen[i].bounds);
+                leading = false;
+            }
+            if (p == 0 && leading) ++same;
+            if (p == 0 && settled == i && seen[i].frames >= kSettled) ++settled;
+            resolvedBytes_ += seen[i].texels.capacity();
+        }
+        for (size_t i = n; i < before && dirty; ++i) AddDirty(seen[i].bounds);  // gone since
+        seenCounts_[p] = n;
+    }
+    blurSeen_ = blur;
+    // The layer holds the first commands of the last frame: usable while they stay the same.
+    if (layerCount_ > same) layerCount_ = 0;
+    from = layerCount_;
+    keepAt = settled > from ? settled : 0;
+    // A new layer is taken from a whole picture; much changed is drawn whole as well.
+    int64_t area = 0;
+    for (const Cover& r : dirty_) area += int64_t(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
+    redrawOnly_ = dirty && !blur && keepAt == 0 && area * 2 < int64_t(w_) * h_;
+    if (!redrawOnly_) dirty_.clear();
+}
+
+void SoftwareRenderBackend::Flush() {
+    if (passCount_ == 0) {
+        drewFrame_ = false;  // End clears the picture
+        return;
+    }
+    size_t from = 0, keepAt = 0;
+    Remember(from, keepAt);
+    if (redrawOnly_) {
+        clearPending_ = false;
+        if (dirty_.empty()) {  // nothing changed: the last frame's picture is this one
+            passCount_ = 0;
+            return;
+        }
+        // The changed pixels start from the clear colour, or the layer.
+        size_t row = static_cast<size_t>(w_) * 4;
+        for (const Cover& r : dirty_)
+            for (int y = r.y0; y <= r.y1; ++y) {
+                size_t at = y * row + static_cast<size_t>(r.x0) * 4, bytes = static_cast<size_t>(r.x1 - r.x0 + 1) * 4;
+                std::memcpy(px_.data() + at, from > 0 ? layer_.data() + at : clearRow_.data() + static_cast<size_t>(r.x0) * 4, bytes);
+            }
+    }
+    for (size_t p = 0; p < passCount_; ++p) DrawPass(passes_[p].commands, passes_[p].view, seen_[p], p == 0 ? from : 0, p == 0 ? keepAt : 0);
+    passCount_ = 0;
+    drewFrame_ = true;
+}
+
 bool SoftwareRenderBackend::ReadPixels(std::vector<uint8_t>& rgba) {
+    Flush();
     Clear(nullptr);
     rgba = px_;
     return true;
@@ -460,7 +701,8 @@ bool SoftwareRenderBackend::CoverOf(const DrawCommand& c, const RenderView& view
     // An untinted quad of opaque texels, not turned: it copies its texels over every pixel
     // inside it, whatever was there.
     if (c.blurRadius > 0 || !c.texture || c.blend != BlendMode::Alpha || c.vertices.size() != 4) return false;
-    if (c.indices != std::vector<int>{0, 1, 2, 0, 2, 3}) return false;
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (c.indices.size() != 6 || !std::equal(c.indices.begin(), c.indices.end(), kQuad)) return false;
     for (const Vertex& v : c.vertices)
         if (Byte(v.color.r) != 255 || Byte(v.color.g) != 255 || Byte(v.color.b) != 255 || Byte(v.color.a) != 255) return false;
     Paint paint;
@@ -503,27 +745,48 @@ bool SoftwareRenderBackend::CoverOf(const DrawCommand& c, const RenderView& view
     return all;
 }
 
-void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands, const RenderView& view) {
+void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& commands, const RenderView& view, std::vector<Seen>& seen,
+                                     size_t from, size_t keepAt) {
     // Pixels that a later opaque quad paints over are not drawn first: the background under
-    // the cabinet. A blur reads what is below it, so nothing it reads is left out.
-    std::vector<std::pair<size_t, Cover>> later;
-    std::vector<size_t> blurAfter(commands.size(), commands.size());
-    for (size_t i = commands.size(); i-- > 0;) {
+    // the cabinet. A blur reads what is below it, so nothing it reads is left out. What goes
+    // into the kept layer is left out only for covers that go into it too.
+    std::vector<std::pair<size_t, Cover>>& later = later_;
+    later.clear();
+    blurAfter_.assign(commands.size(), commands.size());
+    std::vector<size_t>& blurAfter = blurAfter_;
+    for (size_t i = commands.size(); i-- > from;) {
         Cover cover;
         if (CoverOf(*commands[i], view, cover)) later.emplace_back(i, cover);
         blurAfter[i] = commands[i]->blurRadius > 0 ? i : (i + 1 < commands.size() ? blurAfter[i + 1] : commands.size());
     }
     std::reverse(later.begin(), later.end());
-    // The clear is the first thing drawn: the largest cover before any blur keeps it out.
+    auto reach = [&](size_t ci) { return ci < keepAt ? std::min(blurAfter[ci], keepAt) : blurAfter[ci]; };
+    // The clear (or the kept layer) is the first thing drawn: the largest cover before any blur
+    // keeps it out.
     const Cover* keep = nullptr;
+    size_t firstReach = from < commands.size() ? reach(from) : from;
     for (auto& [at, cover] : later) {
-        if (!commands.empty() && at >= blurAfter[0]) break;
+        if (at >= firstReach) break;
         auto area = [](const Cover& k) { return int64_t(k.x1 - k.x0 + 1) * (k.y1 - k.y0 + 1); };
         if (!keep || area(cover) > area(*keep)) keep = &cover;
     }
-    Clear(keep);
+    if (redrawOnly_) {
+        // Started already, in the changed pixels only.
+    } else if (from > 0) {
+        clearPending_ = false;
+        CopyRows(px_.data(), layer_.data(), static_cast<size_t>(w_) * 4, w_, h_, keep);
+    } else {
+        Clear(keep);
+    }
+    auto keepLayer = [&](size_t ci) {
+        if (keepAt == 0 || ci != keepAt) return;
+        layer_.resize(px_.size());
+        std::memcpy(layer_.data(), px_.data(), px_.size());
+        layerCount_ = keepAt;
+    };
     size_t nextCover = 0;
-    for (size_t ci = 0; ci < commands.size(); ++ci) {
+    for (size_t ci = from; ci < commands.size(); ++ci) {
+        keepLayer(ci);
         const DrawCommand& c = *commands[ci];
         if (c.blurRadius > 0) {
             Blur(c, view);
@@ -534,7 +797,19 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
         if (!PaintOf(c, paint)) continue;
         while (nextCover < later.size() && later[nextCover].first <= ci) ++nextCover;
         covers_.clear();
-        for (size_t k = nextCover; k < later.size() && later[k].first < blurAfter[ci]; ++k) covers_.push_back(later[k].second);
+        for (size_t k = nextCover, end = reach(ci); k < later.size() && later[k].first < end; ++k) covers_.push_back(later[k].second);
+        // A command drawn the same a few frames running: its pixels' texels are kept, and
+        // drawn again from there.
+        if (Resolvable(c, seen[ci])) {
+            Seen& rec = seen[ci];
+            if (!rec.resolved) {
+                capture_ = &rec;
+            } else {
+                Replay(rec);
+                ++drawCalls;
+                continue;
+            }
+        }
         // Every corner to pixels once, however many triangles share it.
         int n = static_cast<int>(c.vertices.size());
         corners_.resize(c.vertices.size());
@@ -563,8 +838,16 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
                 Triangle(corners_[a], corners_[b], corners_[d], paint);
             }
         }
+        if (capture_) {
+            capture_->resolved = true;
+            capture_->texels.shrink_to_fit();
+            resolvedBytes_ += capture_->texels.capacity();
+            capture_ = nullptr;
+            Replay(seen[ci]);
+        }
         ++drawCalls;
     }
+    keepLayer(commands.size());
     covers_.clear();
 }
 
@@ -716,45 +999,156 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
                 Prefetch(paint.tex + static_cast<size_t>(Texel(vNext, paint.th - 1)) * static_cast<size_t>(paint.pitch), tx0 * 4, tx1 * 4 + 4);
             }
         }
+        if (capture_) {
+            Texels t{sp.tex, sp.tw, sp.th, sp.pitch, sp.u, sp.v, sp.du, sp.dv, sp.r, sp.g, sp.b, sp.a};
+            Capture(t, tint == Tint::Plain, y, static_cast<int>(first), n);
+            continue;
+        }
         if (tint == Tint::Varying)
             for (int i = 0; i < 4; ++i) sp.col[i] = Fixed(pc[i].At(fpx, py), kColourOne);
         uint8_t* at = picture + (static_cast<size_t>(y) * w_ + static_cast<size_t>(first)) * 4;
-        if (covers_.empty()) {
-            fill(sp, at, n);
+        // Pixels [a, b) of the span, leaving out what later opaque quads cover; the pieces step
+        // on from the span's start, so every pixel drawn gets the very value it would have had.
+        auto put = [&](int a, int b) {
+            int pf[8], pt[8];
+            int pieces = covers_.empty() ? (pf[0] = a, pt[0] = b, 1) : Uncovered(y, a, b, pf, pt);
+            for (int p = 0; p < pieces; ++p) {
+                Span piece = sp;
+                int64_t skip = pf[p] - first;
+                piece.u += sp.du * skip, piece.v += sp.dv * skip;
+                for (int i = 0; i < 4; ++i) piece.col[i] += sp.dc[i] * skip;
+                fill(piece, at + skip * 4, pt[p] - pf[p]);
+            }
+        };
+        if (!redrawOnly_) {
+            put(static_cast<int>(first), static_cast<int>(last) + 1);
             continue;
         }
-        // Leave out what later opaque quads cover; the pieces step on from the span's start,
-        // so every pixel drawn gets the very value it would have had.
-        int from[8], to[8], pieces = 1;
-        from[0] = static_cast<int>(first), to[0] = static_cast<int>(last) + 1;
-        for (const Cover& cv : covers_) {
-            if (y < cv.y0 || y > cv.y1) continue;
-            int kept = 0, nf[8], nt[8];
-            bool full = false;
-            for (int p = 0; p < pieces && !full; ++p) {
-                int a = from[p], b = to[p];
-                if (cv.x1 < a || cv.x0 >= b) {
-                    nf[kept] = a, nt[kept++] = b;
-                    continue;
-                }
-                if (kept + 2 > 8) full = true;
-                else {
-                    if (a < cv.x0) nf[kept] = a, nt[kept++] = cv.x0;
-                    if (cv.x1 + 1 < b) nf[kept] = cv.x1 + 1, nt[kept++] = b;
-                }
+        int rf[kMaxDirty], rt[kMaxDirty];
+        int parts = Redrawn(y, static_cast<int>(first), static_cast<int>(last) + 1, rf, rt);
+        for (int r = 0; r < parts; ++r) put(rf[r], rt[r]);
+    }
+}
+
+bool SoftwareRenderBackend::Resolvable(const DrawCommand& c, const Seen& rec) const {
+    if (rec.resolved) return true;
+    // Kept once it has been the same for a few frames, within a budget of half a screen.
+    constexpr int kResolve = 8;
+    if (rec.frames < kResolve || !c.texture || c.blend != BlendMode::Alpha || c.blurRadius > 0 || c.vertices.empty()) return false;
+    if (resolvedBytes_ > px_.size() / 2) return false;
+    for (const Vertex& v : c.vertices)
+        if (!(v.color == c.vertices[0].color)) return false;  // a varying colour is not kept
+    return true;
+}
+
+int SoftwareRenderBackend::Uncovered(int y, int x0, int x1, int from[8], int to[8]) const {
+    int pieces = 1;
+    from[0] = x0, to[0] = x1;
+    for (const Cover& cv : covers_) {
+        if (y < cv.y0 || y > cv.y1) continue;
+        int kept = 0, nf[8], nt[8];
+        bool full = false;
+        for (int p = 0; p < pieces && !full; ++p) {
+            int a = from[p], b = to[p];
+            if (cv.x1 < a || cv.x0 >= b) {
+                nf[kept] = a, nt[kept++] = b;
+                continue;
             }
-            if (full) break;  // too many pieces: draw what is left whole
-            pieces = kept;
-            std::copy(nf, nf + kept, from);
-            std::copy(nt, nt + kept, to);
+            if (kept + 2 > 8) full = true;
+            else {
+                if (a < cv.x0) nf[kept] = a, nt[kept++] = cv.x0;
+                if (cv.x1 + 1 < b) nf[kept] = cv.x1 + 1, nt[kept++] = b;
+            }
         }
+        if (full) break;  // too many pieces: draw what is left whole
+        pieces = kept;
+        std::copy(nf, nf + kept, from);
+        std::copy(nt, nt + kept, to);
+    }
+    return pieces;
+}
+
+void SoftwareRenderBackend::Capture(const Texels& sp, bool plain, int y, int x, int n) {
+    Seen& rec = *capture_;
+    size_t at = rec.texels.size();
+    rec.texels.resize(at + static_cast<size_t>(n) * 4);
+    uint8_t* out = rec.texels.data() + at;
+    // The texel each pixel reads, as the span loops find it (inside the picture their unclamped
+    // reads are these), tinted as they tint it.
+    int64_t u = sp.u, v = sp.v;
+    const size_t pitch = static_cast<size_t>(sp.pitch);
+    for (int i = 0; i < n; ++i, u += sp.du, v += sp.dv) {
+        const uint8_t* t = sp.tex + static_cast<size_t>(Texel(v, sp.th - 1)) * pitch + static_cast<size_t>(Texel(u, sp.tw - 1)) * 4;
+        uint8_t* o = out + static_cast<size_t>(i) * 4;
+        if (plain) {
+            std::memcpy(o, t, 4);
+        } else {
+            o[0] = static_cast<uint8_t>(Mul255(sp.r, t[0])), o[1] = static_cast<uint8_t>(Mul255(sp.g, t[1]));
+            o[2] = static_cast<uint8_t>(Mul255(sp.b, t[2])), o[3] = static_cast<uint8_t>(Mul255(sp.a, t[3]));
+        }
+    }
+    // Wide clear runs are dropped, wide opaque ones copied whole, the rest blended.
+    constexpr int kWide = 8;
+    auto kind = [&](int i) {
+        uint8_t a = out[static_cast<size_t>(i) * 4 + 3];
+        return a == 0 ? 0 : a == 255 ? 1 : 2;
+    };
+    size_t write = at;
+    auto emit = [&](int s, int e, bool opaque) {
+        std::memmove(rec.texels.data() + write, out + static_cast<size_t>(s) * 4, static_cast<size_t>(e - s) * 4);
+        rec.segments.push_back({y, x + s, e - s, static_cast<uint32_t>(write), opaque});
+        write += static_cast<size_t>(e - s) * 4;
+    };
+    int mixed = -1;
+    for (int i = 0; i < n;) {
+        int k = kind(i), j = i + 1;
+        while (j < n && kind(j) == k) ++j;
+        if (k == 2 || j - i < kWide) {
+            if (mixed < 0) mixed = i;
+        } else {
+            if (mixed >= 0) emit(mixed, i, false), mixed = -1;
+            if (k == 1) emit(i, j, true);
+        }
+        i = j;
+    }
+    if (mixed >= 0) emit(mixed, n, false);
+    rec.texels.resize(write);
+}
+
+int SoftwareRenderBackend::Redrawn(int y, int x0, int x1, int from[], int to[]) const {
+    int k = 0;
+    for (const Cover& r : dirty_) {
+        if (y < r.y0 || y > r.y1) continue;
+        int a = std::max(x0, r.x0), b = std::min(x1, r.x1 + 1);
+        if (a >= b) continue;
+        int j = k++;
+        for (; j > 0 && from[j - 1] > a; --j) from[j] = from[j - 1], to[j] = to[j - 1];
+        from[j] = a, to[j] = b;
+    }
+    return k;
+}
+
+void SoftwareRenderBackend::Replay(const Seen& rec) {
+    uint8_t* picture = px_.data();
+    auto put = [&](const Seen::Segment& sg, int a, int b) {
+        int from[8], to[8];
+        int pieces = covers_.empty() ? (from[0] = a, to[0] = b, 1) : Uncovered(sg.y, a, b, from, to);
         for (int p = 0; p < pieces; ++p) {
-            Span piece = sp;
-            int64_t skip = from[p] - first;
-            piece.u += sp.du * skip, piece.v += sp.dv * skip;
-            for (int i = 0; i < 4; ++i) piece.col[i] += sp.dc[i] * skip;
-            fill(piece, at + skip * 4, to[p] - from[p]);
+            const uint8_t* src = rec.texels.data() + sg.at + static_cast<size_t>(from[p] - sg.x) * 4;
+            uint8_t* d = picture + (static_cast<size_t>(sg.y) * w_ + static_cast<size_t>(from[p])) * 4;
+            int n = to[p] - from[p];
+            if (sg.opaque) std::memcpy(d, src, static_cast<size_t>(n) * 4);
+            else TexelRun(src, d, n);
         }
+    };
+    for (const Seen::Segment& sg : rec.segments) {
+        if (!redrawOnly_) {
+            put(sg, sg.x, sg.x + sg.n);
+            continue;
+        }
+        int rf[kMaxDirty], rt[kMaxDirty];
+        int parts = Redrawn(sg.y, sg.x, sg.x + sg.n, rf, rt);
+        for (int r = 0; r < parts; ++r) put(sg, rf[r], rt[r]);
     }
 }
 

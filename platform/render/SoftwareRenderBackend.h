@@ -5,6 +5,12 @@
 // shared edge), deterministic, and samples textures nearest, in straight alpha. A quad that
 // is a parallelogram (every sprite, glyph and skeleton region) is filled as one shape, which
 // covers exactly the pixels its two triangles would.
+// A frame is drawn at End, when all its passes are known: only the pixels of commands that
+// changed since the last frame (where they are and where they were) are drawn again, over
+// the last frame's picture. The first commands that have not changed for a while (the
+// background, the cabinet) are kept as a layer that a frame drawn whole starts from; a
+// command drawn the same a few frames running (the glass over the moving balls) keeps the
+// texels its pixels read, in wide opaque and clear runs, and is drawn again from them.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,6 +28,7 @@ public:
     int width() const override { return w_; }
     int height() const override { return h_; }
     void Begin(Color clear) override;
+    // Passes are drawn at End (or ReadPixels), once the whole frame is known.
     void Draw(const std::vector<const DrawCommand*>& commands, const RenderView& view) override;
     void End() override;
     bool ReadPixels(std::vector<uint8_t>& rgba) override;
@@ -66,6 +73,50 @@ private:
     // A convex polygon of 3 or 4 corners turning positively; attributes from its first three.
     void Polygon(const Corner* const* corners, int count, const Paint& paint);
     void Blur(const DrawCommand& c, const RenderView& view);
+    // What a command draws, kept to tell whether the next frame's is the same.
+    struct Seen {
+        TextureId texture = 0;
+        uint32_t version = 0;
+        BlendMode blend = BlendMode::Alpha;
+        float blurRadius = 0;
+        float clip[4] = {0, 0, 0, 0};
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        int frames = 0;  // frames running it has been the same
+        Cover bounds;    // the pixels it may touch
+        // Its pixels' texels (tinted), row pieces in the order they were drawn, once kept.
+        struct Segment {
+            int y, x, n;
+            uint32_t at;  // in texels
+            bool opaque;  // all 255: copied; else blended
+        };
+        bool resolved = false;
+        std::vector<Segment> segments;
+        std::vector<uint8_t> texels;
+        bool Same(const DrawCommand& c, uint32_t v) const;
+        void Take(const DrawCommand& c, uint32_t v, const RenderView& view, int w, int h);
+    };
+    // Compares the frame's commands with the last frame's: how many of the first pass to start
+    // from the kept layer, after how many to keep a new one (0: none), and which pixels changed.
+    void Remember(size_t& from, size_t& keepAt);
+    void AddDirty(Cover r);
+    // Pieces of row y's pixels [x0, x1) inside the changed pixels, left to right.
+    int Redrawn(int y, int x0, int x1, int from[], int to[]) const;
+    void Flush();
+    // One pass, with what is known of its commands.
+    void DrawPass(const std::vector<const DrawCommand*>& commands, const RenderView& view, std::vector<Seen>& seen, size_t from, size_t keepAt);
+    bool Resolvable(const DrawCommand& c, const Seen& rec) const;
+    // Pieces of row y's pixels [x0, x1) that no cover of covers_ paints over.
+    int Uncovered(int y, int x0, int x1, int from[8], int to[8]) const;
+    // One span's texels, as a fill would read them.
+    struct Texels {
+        const uint8_t* tex;
+        int tw, th, pitch;
+        int64_t u, v, du, dv;
+        int r, g, b, a;
+    };
+    void Capture(const Texels& sp, bool plain, int y, int x, int n);
+    void Replay(const Seen& rec);
     TextureStore& textures_;
     int w_, h_;
     std::vector<uint8_t> px_;
@@ -75,4 +126,29 @@ private:
     std::vector<Corner> corners_;
     std::vector<Cover> covers_;  // for the command being drawn
     std::map<OpaqueKey, bool> opaque_;
+    std::vector<std::pair<size_t, Cover>> later_;
+    std::vector<size_t> blurAfter_;
+    // The kept layer: the picture after the first `layerCount_` commands of the frame.
+    struct Pass {
+        std::vector<const DrawCommand*> commands;
+        RenderView view;
+    };
+    std::vector<Pass> passes_;
+    size_t passCount_ = 0;
+    std::vector<RenderView> seenViews_;  // the last frame's passes
+    std::vector<size_t> seenCounts_;
+    size_t seenPasses_ = 0;
+    bool drewFrame_ = false;  // the picture holds the last frame
+    bool blurSeen_ = false;
+    // Only the changed pixels are drawn this frame: these rectangles, apart from one another.
+    static constexpr size_t kMaxDirty = 8;
+    bool redrawOnly_ = false;
+    std::vector<Cover> dirty_;
+    uint8_t clearBytes_[4] = {0, 0, 0, 0};
+    std::vector<std::vector<Seen>> seen_;  // the last frame's commands, pass by pass
+    uint8_t seenClear_[4] = {0, 0, 0, 0};
+    std::vector<uint8_t> layer_;
+    size_t layerCount_ = 0;
+    Seen* capture_ = nullptr;  // the command whose texels are being kept
+    size_t resolvedBytes_ = 0;
 };

@@ -72,7 +72,7 @@ void SpriteRenderer::Submit(DrawList& list, const Camera&) {
     // Flipping mirrors the picture about the pivot.
     if (flipX) std::swap(lo.x, hi.x), lo.x = -lo.x, hi.x = -hi.x;
     if (flipY) std::swap(lo.y, hi.y), lo.y = -lo.y, hi.y = -hi.y;
-    DrawCommand d;
+    DrawCommand& d = list.Add();
     d.texture = s->texture;
     d.layer = sortingLayer;
     d.order = sortingOrder;
@@ -108,7 +108,6 @@ void SpriteRenderer::Submit(DrawList& list, const Camera&) {
     } else {
         AddQuad(d, m, lo, hi, uvLo, uvHi, color);
     }
-    list.Submit(std::move(d));
 }
 
 Bounds2D SpriteRenderer::WorldBounds() const {

@@ -82,11 +82,10 @@ void TextMesh::Submit(DrawList& list, const Camera& camera) {
     float k = 1 / builtPpu_;
     auto quad = [&](uint32_t tex, float x, float y, float w, float h, Color c) {
         Vec2 corners[4] = {m({x, y - h}), m({x + w, y - h}), m({x + w, y}), m({x, y})};
-        DrawCommand d = DrawList::Quad(corners, {0, 0}, {1, 1}, c, tex);
+        DrawCommand& d = list.AddQuad(corners, {0, 0}, {1, 1}, c, tex);
         d.layer = sortingLayer;
         d.order = sortingOrder;
         d.depth = m.z;
-        list.Submit(std::move(d));
     };
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];

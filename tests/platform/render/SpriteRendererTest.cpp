@@ -164,7 +164,7 @@ TEST_F(SpriteRendererTest, SlicedKeepsBordersAndTiledRepeats) {
     t->drawMode = SpriteDrawMode::Tiled;
     t->size = {2.5f, 1};
     px = Draw();
-    auto& cmds = rt().Module<RenderModule>().lastDrawList().commands();
+    auto cmds = rt().Module<RenderModule>().lastDrawList().commands();
     ASSERT_EQ(cmds.size(), 1u);
     EXPECT_EQ(cmds[0].vertices.size(), 12u);  // two whole tiles and a half one
     EXPECT_GT(PixelAt(px, 160, 80 + 10, 45).r, 220);

@@ -1,0 +1,53 @@
+// The draw list keeps its commands from frame to frame and hands them out again: a command
+// added after a clear must start as a fresh one, whatever the last frame's held in its place.
+#include <gtest/gtest.h>
+
+#include "platform/render/DrawList.h"
+
+TEST(DrawListTest, ACommandAddedAgainStartsFreshAndKeepsItsOrder) {
+    DrawList list;
+    Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    DrawCommand& odd = list.Add();
+    odd.pass = DrawPass::Overlay;
+    odd.layer = 3, odd.order = 9, odd.depth = 2, odd.texture = 7;
+    odd.blend = BlendMode::Additive;
+    odd.blurRadius = 4;
+    odd.clip[2] = odd.clip[3] = 10;
+    odd.vertices.resize(12);
+    odd.indices.resize(18);
+    list.AddQuad(corners, {0, 0}, {1, 1}, Color::White(), 5);
+    list.Clear();
+
+    DrawCommand& first = list.Add();
+    const DrawCommand fresh;
+    EXPECT_EQ(first.pass, fresh.pass);
+    EXPECT_EQ(first.layer, 0);
+    EXPECT_EQ(first.order, 0);
+    EXPECT_EQ(first.depth, 0);
+    EXPECT_EQ(first.texture, 0u);
+    EXPECT_EQ(first.blend, BlendMode::Alpha);
+    EXPECT_EQ(first.blurRadius, 0);
+    EXPECT_EQ(first.clip[2], 0);
+    EXPECT_TRUE(first.vertices.empty());
+    EXPECT_TRUE(first.indices.empty());
+    EXPECT_GE(first.vertices.capacity(), 12u);  // the room is kept
+
+    // A quad in the second slot is the quad Quad makes, and a dropped command is gone.
+    DrawCommand& quad = list.AddQuad(corners, {0.25f, 0}, {0.5f, 1}, {1, 0, 0, 1}, 5);
+    DrawCommand made = DrawList::Quad(corners, {0.25f, 0}, {0.5f, 1}, {1, 0, 0, 1}, 5);
+    ASSERT_EQ(quad.vertices.size(), 4u);
+    EXPECT_EQ(quad.indices, made.indices);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(quad.vertices[i].position, made.vertices[i].position);
+        EXPECT_EQ(quad.vertices[i].uv, made.vertices[i].uv);
+    }
+    list.Add();
+    list.DropLast();
+    list.Submit(DrawList::Quad(corners, {0, 0}, {1, 1}, Color::White(), 6));
+    ASSERT_EQ(list.commands().size(), 3u);
+    EXPECT_EQ(list.commands()[2].texture, 6u);
+    auto sorted = list.Sorted(DrawPass::World);
+    ASSERT_EQ(sorted.size(), 3u);
+    EXPECT_EQ(sorted[0], &list.commands()[0]);  // ties keep the order they were added in
+    EXPECT_EQ(sorted[2], &list.commands()[2]);
+}
