@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The web build under node plays as the native game: for a few command lines, both runs give
+# the same summary, log and world dumps.
+#   web/compare-native.sh NATIVE_TOYCLAW WEB_TOYCLAW_JS
+set -euo pipefail
+native=$1
+web=$2
+content=$(dirname "$native")/content
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+runs=(
+  "--scene e_01 --autoplay --seconds 30"
+  "--autoplay --seconds 90 --seed 7"
+  "--scene e_01 --seconds 12 --fps 30 --seed 3"
+)
+failed=0
+for i in "${!runs[@]}"; do
+  args=(--headless --content "$content" ${runs[$i]})
+  for side in native web; do
+    out=$work/$side$i
+    mkdir -p "$out"
+    cmd=("$native")
+    [ $side = web ] && cmd=(node --no-experimental-fetch "$web")
+    "${cmd[@]}" "${args[@]}" --prefs "$out/prefs.db" --log "$out/log.txt" \
+      --dump 5:"$out/dump5.json" --dump 10:"$out/dump10.json" >"$out/summary.txt" 2>"$out/stderr.txt" ||
+      { echo "compare: the $side run of '${runs[$i]}' failed:"; cat "$out/stderr.txt"; failed=1; }
+  done
+  same=1
+  for f in summary.txt log.txt dump5.json dump10.json; do
+    cmp -s "$work/native$i/$f" "$work/web$i/$f" || { echo "compare: $f differs for '${runs[$i]}'";
+      diff "$work/native$i/$f" "$work/web$i/$f" | head -5; same=0; failed=1; }
+  done
+  [ $same = 1 ] && echo "compare: '${runs[$i]}': summary, log ($(wc -l <"$work/web$i/log.txt") lines) and dumps equal: $(cat "$work/web$i/summary.txt")"
+done
+exit $failed

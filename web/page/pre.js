@@ -1,0 +1,61 @@
+// The page's side of the game, run before it starts: the save folder lives in the browser's
+// IndexedDB (read in before the game starts, written back as soon as a save file changes),
+// and the sound starts on the first touch, click or key, as browsers require.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  // SDL's save folder in the browser: /libsdl/<organisation>/<game>/.
+  var saves = '/libsdl';
+  FS.mkdir(saves);
+  FS.mount(IDBFS, {}, saves);
+  addRunDependency('toyclaw-saves');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('toyclaw: the saves in this browser could not be read (' + err + '); starting afresh');
+    removeRunDependency('toyclaw-saves');
+  });
+
+  // One write-back at a time; changes made meanwhile are written by one more right after.
+  var syncing = false, again = false, scheduled = false;
+  Module.savesWritten = 0;
+  function writeBack() {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.warn('toyclaw: the save could not be written to this browser (' + err + ')');
+      else Module.savesWritten++;
+      if (again) { again = false; writeBack(); }
+    });
+  }
+  Module.savesPending = function () { return scheduled || syncing || again; };
+  function pathOf(target) {
+    if (typeof target === 'string') return target;
+    if (typeof target === 'number') { var s = FS.getStream(target); return s && s.path; }
+    return target && target.path;
+  }
+  // Every change under the save folder (SQLite writes, renames, removes) schedules a write-back
+  // for the end of the current frame: a whole transaction goes out at once.
+  ['write', 'unlink', 'rename', 'truncate', 'ftruncate', 'rmdir', 'mkdir'].forEach(function (name) {
+    var original = FS[name];
+    FS[name] = function () {
+      var result = original.apply(this, arguments);
+      var path = pathOf(arguments[0]);
+      if (!scheduled && path && path.indexOf(saves + '/') === 0) {
+        scheduled = true;
+        setTimeout(function () { scheduled = false; writeBack(); }, 0);
+      }
+      return result;
+    };
+  });
+  // Leaving the page: whatever is pending goes out now.
+  addEventListener('pagehide', function () { if (scheduled) writeBack(); });
+});
+
+(function () {
+  function startSound() {
+    var sdl = Module['SDL2'];
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+  }
+  ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
+    addEventListener(type, startSound, { capture: true, passive: true });
+  });
+})();
