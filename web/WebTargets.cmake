@@ -5,7 +5,9 @@
 # Included from the top-level CMakeLists.txt after the toyclaw target.
 file(CREATE_LINK ${TOYCLAW_WEB_CONTENT} ${CMAKE_BINARY_DIR}/content SYMBOLIC)
 
-target_link_options(toyclaw PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node)
+set(node_options -sNODERAWFS=1 -sENVIRONMENT=node "--pre-js=${CMAKE_SOURCE_DIR}/web/node-pre.js")
+target_link_options(toyclaw PRIVATE ${node_options})
+set_target_properties(toyclaw PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/node-pre.js")
 
 set(page ${CMAKE_BINARY_DIR}/page)
 file(MAKE_DIRECTORY ${page})
@@ -21,11 +23,12 @@ add_custom_command(TARGET toyclaw_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page/index.html ${page}/index.html)
 
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
-# Not under node: tests that start the game as a second process, use the baker, or compile probes.
+# Not under node: tests that start the game as a second process, use the baker (its fixture too),
+# or compile probes.
 list(FILTER TEST_SOURCES EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/tests/(layers|tools|fuzz)/")
 foreach(source IN LISTS TEST_SOURCES)
   file(READ ${source} text)
-  if(text MATCHES "popen|std::system|fork\\(|posix_spawn|Bake|baker/")
+  if(text MATCHES "popen|std::system|fork\\(|posix_spawn|Bake|baker/|FrameworkFixture")
     list(REMOVE_ITEM TEST_SOURCES ${source})
   endif()
 endforeach()
@@ -34,4 +37,5 @@ target_include_directories(toyclaw_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(toyclaw_tests PRIVATE ${TOYCLAW_LIBS} GTest::gtest_main GTest::gmock)
 target_compile_definitions(toyclaw_tests PRIVATE
   TOYCLAW_BUILD_DIR="${CMAKE_BINARY_DIR}" TOYCLAW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-target_link_options(toyclaw_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node)
+target_link_options(toyclaw_tests PRIVATE ${node_options})
+set_target_properties(toyclaw_tests PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/node-pre.js")

@@ -10,6 +10,7 @@ Module.preRun.push(function () {
   addRunDependency('toyclaw-saves');
   FS.syncfs(true, function (err) {
     if (err) console.warn('toyclaw: the saves in this browser could not be read (' + err + '); starting afresh');
+    Module.savesAtStart = Module.saveFiles();
     removeRunDependency('toyclaw-saves');
   });
 
@@ -26,6 +27,21 @@ Module.preRun.push(function () {
       if (again) { again = false; writeBack(); }
     });
   }
+  // Every file of the save folder with its size and a checksum, for the page's checks.
+  Module.saveFiles = function () {
+    var out = {};
+    (function walk(dir) {
+      FS.readdir(dir).forEach(function (name) {
+        if (name === '.' || name === '..') return;
+        var path = dir + '/' + name;
+        if (FS.isDir(FS.stat(path).mode)) return walk(path);
+        var bytes = FS.readFile(path), h = 2166136261;
+        for (var i = 0; i < bytes.length; i++) h = Math.imul(h ^ bytes[i], 16777619) >>> 0;
+        out[path] = bytes.length + ':' + h.toString(16);
+      });
+    })(saves);
+    return out;
+  };
   Module.savesPending = function () { return scheduled || syncing || again; };
   function pathOf(target) {
     if (typeof target === 'string') return target;

@@ -113,15 +113,8 @@ void Mix(const ALCdevice& device, float listenerGain, Source& s, float* out, siz
     s.mixed = true;
     s.mixedGain = target;
     const uint64_t end = static_cast<uint64_t>(b->frames) << kFractionBits;
-    for (size_t i = 0; i < n; ++i) {
-        if (s.position >= end) {
-            if (!s.looping) {
-                s.state = AL_STOPPED;
-                s.position = 0;
-                return;
-            }
-            s.position %= end;
-        }
+    if (s.position >= end) s.position = s.looping ? s.position % end : end;
+    for (size_t i = 0; i < n && s.position < end; ++i) {
         size_t frame = static_cast<size_t>(s.position >> kFractionBits);
         float t = static_cast<float>(s.position & (kFractionOne - 1)) / static_cast<float>(kFractionOne);
         size_t next = frame + 1 < b->frames ? frame + 1 : (s.looping ? 0 : frame);
@@ -138,6 +131,15 @@ void Mix(const ALCdevice& device, float listenerGain, Source& s, float* out, siz
             out[i * 2 + 1] += v;
         }
         s.position += increment;
+        // The source stops in the render that plays its last sample, as OpenAL Soft's does.
+        if (s.position >= end) {
+            if (!s.looping) break;
+            s.position %= end;
+        }
+    }
+    if (s.position >= end) {
+        s.state = AL_STOPPED;
+        s.position = 0;
     }
 }
 

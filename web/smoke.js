@@ -1,0 +1,160 @@
+// The page in headless Chromium: it loads and draws, a touch drag on the joystick moves the
+// claw, a tap on the red button drops it, the picture is not blank, and the save survives a
+// reload. Prints the time to the first frame and the frames per second.
+//   node web/smoke.js PAGE_FOLDER [SCREENSHOT_FOLDER]
+// Only starting the browser is retried; every wait has a time limit.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('./serve');
+const { pngPixels } = require('./png');
+
+const folder = process.argv[2] || 'build-web/page';
+const shots = process.argv[3];
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+function fail(message) {
+  console.error('smoke: ' + message);
+  process.exitCode = 1;
+  throw new Error(message);
+}
+
+async function launch() {
+  for (let attempt = 1; ; ++attempt) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'toyclaw-chromium-'));
+    const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                  '--autoplay-policy=user-gesture-required', `--user-data-dir=${profile}`];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    try {
+      return await puppeteer.launch({ executablePath: chromium, headless: 'new', args, timeout: 30000,
+                                      protocolTimeout: 60000 });
+    } catch (e) {
+      if (attempt >= 3) fail(`Chromium did not start (${e.message})`);
+      console.log(`smoke: Chromium did not start (${e.message}), trying again`);
+    }
+  }
+}
+
+// Blank: one colour covers nearly the whole picture, or there are hardly any colours.
+function describe(png) {
+  const { width, height, channels, data } = pngPixels(png);
+  const counts = new Map();
+  for (let i = 0; i < width * height; ++i) {
+    const k = (data[i * channels] << 16) | (data[i * channels + 1] << 8) | data[i * channels + 2];
+    counts.set(k, (counts.get(k) || 0) + 1);
+  }
+  const top = Math.max(...counts.values()) / (width * height);
+  return { colours: counts.size, top };
+}
+
+async function world(page) {
+  return page.evaluate(() => {
+    const p = Module._toyclaw_world_json();
+    const text = Module.UTF8ToString(p);
+    Module._free(p);
+    return JSON.parse(text);
+  });
+}
+
+function find(w, objectPath) {
+  const o = w.objects.find((x) => x.path === objectPath);
+  if (!o) fail(`no object ${objectPath} in the scene`);
+  return o;
+}
+
+// Canvas pixels (from the top left) to the page's CSS pixels.
+async function toPage(page, screen) {
+  return page.evaluate(([x, y]) => {
+    const c = Module.canvas, r = c.getBoundingClientRect();
+    return [r.left + x * r.width / c.width, r.top + y * r.height / c.height];
+  }, screen);
+}
+
+async function waitFrames(page, n, timeout) {
+  await page.waitForFunction((k) => typeof Module !== 'undefined' && Module._toyclaw_frames &&
+                                    Module._toyclaw_frames() >= k, { timeout, polling: 50 }, n);
+}
+
+async function until(page, what, test, timeout) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const w = await world(page);
+    if (test(w)) return w;
+    if (Date.now() > end) fail(what);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+async function main() {
+  const server = await new Promise((resolve) => { const s = serve(folder, 0, (port) => resolve({ s, port })); });
+  const base = `http://127.0.0.1:${server.port}/index.html`;
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.setViewport({ width: 1280, height: 720, hasTouch: true });
+
+    // The machine, straight away.
+    const started = Date.now();
+    await page.goto(`${base}?scene=e_01`, { waitUntil: 'load', timeout: 60000 });
+    await waitFrames(page, 1, 60000);
+    const firstFrame = await page.evaluate(() => performance.now());
+    console.log(`smoke: first frame ${(firstFrame / 1000).toFixed(2)} s after the page was asked for ` +
+                `(${((Date.now() - started) / 1000).toFixed(2)} s wall)`);
+    await waitFrames(page, 30, 30000);
+    const f0 = await page.evaluate(() => [Module._toyclaw_frames(), performance.now()]);
+    await new Promise((r) => setTimeout(r, 3000));
+    const f1 = await page.evaluate(() => [Module._toyclaw_frames(), performance.now()]);
+    console.log(`smoke: ${((f1[0] - f0[0]) * 1000 / (f1[1] - f0[1])).toFixed(1)} frames a second`);
+
+    let w = await world(page);
+    const clawX = find(w, 'Claw').world[0];
+    const stick = await toPage(page, find(w, 'UI Root/Controls/Joystick').screen);
+    // A finger drags the stick to the right and holds it there.
+    await page.touchscreen.touchStart(stick[0], stick[1]);
+    for (let i = 1; i <= 8; ++i) await page.touchscreen.touchMove(stick[0] + i * 10, stick[1]);
+    w = await until(page, 'the claw did not move while the joystick was held right',
+                    (x) => find(x, 'Claw').world[0] > clawX + 0.3, 5000);
+    await page.touchscreen.touchEnd();
+    console.log(`smoke: the joystick moved the claw from x=${clawX.toFixed(2)} to ${find(w, 'Claw').world[0].toFixed(2)}`);
+
+    const button = await toPage(page, find(w, 'UI Root/Controls/DropButton').screen);
+    await page.touchscreen.tap(button[0], button[1]);
+    w = await until(page, 'the claw did not drop after a tap on the red button',
+                    (x) => find(x, 'Claw').behaviours.ClawHook.clawHookState !== 'Normal', 5000);
+    console.log(`smoke: a tap on the red button: the claw is ${find(w, 'Claw').behaviours.ClawHook.clawHookState}`);
+
+    const picture = describe(await page.screenshot({ type: 'png' }));
+    if (picture.colours < 64 || picture.top > 0.9) fail(`the picture looks blank (${picture.colours} colours)`);
+    console.log(`smoke: the picture has ${picture.colours} colours`);
+    if (shots) await page.screenshot({ path: path.join(shots, 'web-machine.png') });
+
+    // The save: written back to IndexedDB, read in again after a reload.
+    await page.waitForFunction(() => Module.savesWritten > 0 && !Module.savesPending(), { timeout: 10000, polling: 50 });
+    const before = await page.evaluate(() => Module.saveFiles());
+    if (!Object.keys(before).some((f) => f.endsWith('/prefs.db'))) fail('no prefs.db in the save folder');
+    await page.reload({ waitUntil: 'load', timeout: 60000 });
+    await waitFrames(page, 1, 60000);
+    const after = await page.evaluate(() => Module.savesAtStart);
+    if (JSON.stringify(after) !== JSON.stringify(before))
+      fail(`the save changed across the reload:\n  before ${JSON.stringify(before)}\n  after  ${JSON.stringify(after)}`);
+    console.log(`smoke: the save survived a reload (${Object.keys(before).length} files)`);
+
+    if (shots) {
+      await page.goto(`${base}?scene=selectscene`, { waitUntil: 'load', timeout: 60000 });
+      await waitFrames(page, 150, 60000);
+      await page.screenshot({ path: path.join(shots, 'web-carousel.png') });
+    }
+    if (errors.length) fail('errors on the page: ' + errors.join('; '));
+    console.log('smoke: passed');
+  } finally {
+    await browser.close();
+    server.s.close();
+  }
+}
+
+main().catch((e) => { if (!process.exitCode) console.error('smoke: ' + e.message); process.exitCode = 1; });
