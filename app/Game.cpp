@@ -9,6 +9,7 @@
 #include <memory>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <cstring>
 #endif
 
@@ -322,6 +323,7 @@ struct BrowserRun {
     std::unique_ptr<GameRun> run;
     WindowHost window;
     double last = 0;
+    bool wasHidden = false;
 };
 BrowserRun* browserRun = nullptr;
 
@@ -334,11 +336,18 @@ void BrowserFrame(void*) {
         PrintSummary(rt, b.run->step->frames());
         return;
     }
+    // A hidden page (another tab, the tablet's home screen) pauses the game, as a window that
+    // lost focus does; the browser stops calling while hidden, and no time passes meanwhile.
+    // Focus alone does not count: a page shown but not focused (beside the address bar, in a
+    // frame) plays on.
+    EmscriptenVisibilityChangeEvent visibility{};
+    bool hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden;
     double now = Ticker::NowSeconds();
-    double dt = now - b.last;
+    double dt = b.wasHidden ? 0 : now - b.last;
     b.last = now;
-    rt.Module<AudioModule>().SetPaused(!b.window.focused());
-    if (!b.window.focused()) return;
+    b.wasHidden = hidden;
+    rt.Module<AudioModule>().SetPaused(hidden);
+    if (hidden) return;
     b.run->step->Run(dt);
     b.window.Present();
 }

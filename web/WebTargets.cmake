@@ -19,8 +19,10 @@ target_link_options(toyclaw_page PRIVATE -sENVIRONMENT=web -lidbfs.js -sFORCE_FI
   "--preload-file=${TOYCLAW_WEB_CONTENT}@/content" "--pre-js=${CMAKE_SOURCE_DIR}/web/page/pre.js"
   "-sEXPORTED_FUNCTIONS=[_main,_toyclaw_frames,_toyclaw_world_json,_free]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,FS]")
-add_custom_command(TARGET toyclaw_page POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page/index.html ${page}/index.html)
+add_custom_command(OUTPUT ${page}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/page/index.html ${page}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/page/index.html)
+add_custom_target(toyclaw_page_html ALL DEPENDS ${page}/index.html)
 
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
 # Not under node: tests that start the game as a second process, use the baker (its fixture too),

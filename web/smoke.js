@@ -73,9 +73,22 @@ async function toPage(page, screen) {
   }, screen);
 }
 
-async function waitFrames(page, n, timeout) {
-  await page.waitForFunction((k) => typeof Module !== 'undefined' && Module._toyclaw_frames &&
-                                    Module._toyclaw_frames() >= k, { timeout, polling: 50 }, n);
+// Polled from here, not in the page: a wait inside the page shares its thread with the game.
+async function poll(page, test, timeout) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await page.evaluate(test).catch(() => undefined);
+    if (value) return value;
+    if (Date.now() > end) return undefined;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+async function waitFrames(page, n, timeout, what) {
+  const frames = () => (typeof Module !== 'undefined' && Module._toyclaw_frames ? Module._toyclaw_frames() : 0);
+  if (await poll(page, `(${frames})() >= ${n}`, timeout)) return;
+  const state = await page.evaluate(`(${frames})() + ' frames, page ' + document.visibilityState`).catch(() => '?');
+  fail(`${what}: fewer than ${n} frames in ${timeout / 1000} s (${state})`);
 }
 
 async function until(page, what, test, timeout) {
@@ -96,16 +109,18 @@ async function main() {
     const page = await browser.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
+    // The game's own complaints (a save it cannot read, a file it lacks) reach standard error.
+    page.on('console', (m) => { if (process.env.SMOKE_VERBOSE) console.log('page: ' + m.text()); if (m.text().startsWith('toyclaw:')) errors.push(m.text()); });
     await page.setViewport({ width: 1280, height: 720, hasTouch: true });
 
     // The machine, straight away.
     const started = Date.now();
     await page.goto(`${base}?scene=e_01`, { waitUntil: 'load', timeout: 60000 });
-    await waitFrames(page, 1, 60000);
+    await waitFrames(page, 1, 60000, 'the machine');
     const firstFrame = await page.evaluate(() => performance.now());
     console.log(`smoke: first frame ${(firstFrame / 1000).toFixed(2)} s after the page was asked for ` +
                 `(${((Date.now() - started) / 1000).toFixed(2)} s wall)`);
-    await waitFrames(page, 30, 30000);
+    await waitFrames(page, 30, 30000, 'the machine');
     const f0 = await page.evaluate(() => [Module._toyclaw_frames(), performance.now()]);
     await new Promise((r) => setTimeout(r, 3000));
     const f1 = await page.evaluate(() => [Module._toyclaw_frames(), performance.now()]);
@@ -134,22 +149,24 @@ async function main() {
     if (shots) await page.screenshot({ path: path.join(shots, 'web-machine.png') });
 
     // The save: written back to IndexedDB, read in again after a reload.
-    await page.waitForFunction(() => Module.savesWritten > 0 && !Module.savesPending(), { timeout: 10000, polling: 50 });
+    if (!await poll(page, 'Module.savesWritten > 0 && !Module.savesPending()', 10000))
+      fail('the save was not written back to the browser within 10 s');
     const before = await page.evaluate(() => Module.saveFiles());
     if (!Object.keys(before).some((f) => f.endsWith('/prefs.db'))) fail('no prefs.db in the save folder');
     await page.reload({ waitUntil: 'load', timeout: 60000 });
-    await waitFrames(page, 1, 60000);
+    await waitFrames(page, 1, 60000, 'the machine after a reload');
     const after = await page.evaluate(() => Module.savesAtStart);
-    if (JSON.stringify(after) !== JSON.stringify(before))
+    const sorted = (files) => JSON.stringify(Object.entries(files || {}).sort());
+    if (sorted(after) !== sorted(before))
       fail(`the save changed across the reload:\n  before ${JSON.stringify(before)}\n  after  ${JSON.stringify(after)}`);
     console.log(`smoke: the save survived a reload (${Object.keys(before).length} files)`);
 
     if (shots) {
       await page.goto(`${base}?scene=selectscene`, { waitUntil: 'load', timeout: 60000 });
-      await waitFrames(page, 150, 60000);
+      await waitFrames(page, 150, 60000, 'the carousel');
       await page.screenshot({ path: path.join(shots, 'web-carousel.png') });
     }
-    if (errors.length) fail('errors on the page: ' + errors.join('; '));
+    if (errors.length) fail(`${errors.length} errors on the page, the first: ${[...new Set(errors)].slice(0, 3).join('; ')}`);
     console.log('smoke: passed');
   } finally {
     await browser.close();

@@ -66,12 +66,19 @@ Module.preRun.push(function () {
   addEventListener('pagehide', function () { if (scheduled) writeBack(); });
 });
 
-(function () {
-  function startSound() {
-    var sdl = Module['SDL2'];
-    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
-  }
-  ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
-    addEventListener(type, startSound, { capture: true, passive: true });
+// SDL opens its sound device on an audio context that browsers hold suspended until the
+// player touches the page: it asks for this (newer emscripten releases have it built in),
+// and the context starts with the first touch, click or key.
+function autoResumeAudioContext(context) {
+  ['pointerdown', 'touchstart', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, function () {
+      if (context.state === 'suspended') context.resume();
+    }, { capture: true, passive: true });
   });
-})();
+}
+
+// SDL's sound device calls the game's mixer back through this (newer emscripten releases have
+// it built in).
+function dynCall(signature, pointer, args) {
+  return getWasmTableEntry(pointer).apply(null, args || []);
+}
