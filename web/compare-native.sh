@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The web build under node plays as the native game: for a few command lines, both runs give
-# the same summary, log, world dumps and drawn frame (to the byte).
+# the same summary, log, world dumps and drawn frame (to the byte), and the same sound: the
+# two mixers (OpenAL Soft natively, the game's own on the web) differ only in rounding.
 #   web/compare-native.sh NATIVE_TOYCLAW WEB_TOYCLAW_JS
 set -euo pipefail
 native=$1
@@ -25,7 +26,8 @@ for i in "${!runs[@]}"; do
     cmd=("$native")
     [ $side = web ] && cmd=(node --no-experimental-fetch "$web")
     "${cmd[@]}" "${args[@]}" --prefs "$out/prefs.db" --log "$out/log.txt" \
-      --dump 5:"$out/dump5.json" --dump 10:"$out/dump10.json" --screenshot 8:"$out/frame8.png" >"$out/summary.txt" 2>"$out/stderr.txt" ||
+      --dump 5:"$out/dump5.json" --dump 10:"$out/dump10.json" --screenshot 8:"$out/frame8.png" \
+      --audio-out "$out/mix.wav" >"$out/summary.txt" 2>"$out/stderr.txt" ||
       { echo "compare: the $side run of '${runs[$i]}' failed:"; cat "$out/stderr.txt"; failed=1; }
   done
   same=1
@@ -35,6 +37,10 @@ for i in "${!runs[@]}"; do
     "${check[@]}" "$work/native$i/$f" "$work/web$i/$f" || { echo "compare: $f differs for '${runs[$i]}'";
       diff "$work/native$i/$f" "$work/web$i/$f" | head -5; same=0; failed=1; }
   done
-  [ $same = 1 ] && echo "compare: '${runs[$i]}': summary, log ($(wc -l <"$work/web$i/log.txt") lines), dumps and a drawn frame equal: $(cat "$work/web$i/summary.txt")"
+  # The mix: the difference at least 60 dB below the native mix (rounding is near 75 dB).
+  if mix=$(node "$here/wav.js" "$work/native$i/mix.wav" "$work/web$i/mix.wav" 60); then :; else
+    echo "compare: the sound differs for '${runs[$i]}': the difference is only $mix below the native mix"; same=0; failed=1
+  fi
+  [ $same = 1 ] && echo "compare: '${runs[$i]}': summary, log ($(wc -l <"$work/web$i/log.txt") lines), dumps and a drawn frame equal, sound $mix apart: $(cat "$work/web$i/summary.txt")"
 done
 exit $failed

@@ -3,7 +3,8 @@
 // headless run could not advance by the game clock). Sources play 16-bit mono or stereo
 // buffers with gain, pitch (linear interpolation, 12-bit fixed-point position), looping and
 // sample offsets; a gain change ramps linearly over the render call that follows it, a
-// source's first render takes its gain at once. Mono is placed in the centre at equal power.
+// source's first render takes its gain at once. A mono source sounds in the centre at the
+// level OpenAL Soft gives it in stereo (0.5957 a side), stereo ones keep their channels.
 // The native build links OpenAL Soft instead and never compiles this.
 #ifdef __EMSCRIPTEN__
 
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int kFractionBits = 12;
 constexpr uint64_t kFractionOne = 1u << kFractionBits;
-constexpr float kCentre = 0.70710678f;  // a mono voice, equal power on both sides
+constexpr float kCentre = 0.595662f;  // a mono voice on each side, as OpenAL Soft's stereo mix has it
 
 struct Buffer {
     std::vector<int16_t> data;
