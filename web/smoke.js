@@ -1,6 +1,6 @@
 // The page in headless Chromium: it loads and draws, a touch drag on the joystick moves the
-// claw, a tap on the red button drops it, the picture is not blank, and the save survives a
-// reload. Prints the time to the first frame and the frames per second.
+// claw, a tap on the red button drops it, the picture is not blank, the save survives a
+// reload, and the browser's back button is the game's back key. Prints the time to the first frame and the frames per second.
 //   node web/smoke.js PAGE_FOLDER [SCREENSHOT_FOLDER]
 // Only starting the browser is retried; every wait has a time limit.
 'use strict';
@@ -160,6 +160,12 @@ async function main() {
     if (sorted(after) !== sorted(before))
       fail(`the save changed across the reload:\n  before ${JSON.stringify(before)}\n  after  ${JSON.stringify(after)}`);
     console.log(`smoke: the save survived a reload (${Object.keys(before).length} files)`);
+
+    // The browser's back button is the game's back key: in the machine it asks before leaving.
+    await page.evaluate(() => history.back());
+    await until(page, 'the back button did not ask before leaving the machine',
+                (x) => x.objects.some((o) => o.path === 'UI Root/ConfirmView' && o.active), 5000);
+    console.log('smoke: the back button asks before leaving the machine');
 
     if (shots) {
       await page.goto(`${base}?scene=selectscene`, { waitUntil: 'load', timeout: 60000 });
