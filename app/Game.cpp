@@ -330,7 +330,9 @@ BrowserRun* browserRun = nullptr;
 void BrowserFrame(void*) {
     BrowserRun& b = *browserRun;
     Runtime& rt = *b.run->rt;
-    if (!b.window.PumpEvents(rt) || rt.system().quitRequested()) {
+    const CommandLine& cl = b.run->cl;
+    bool played = cl.seconds && rt.clock().realTime() >= *cl.seconds - 1e-9;
+    if (!b.window.PumpEvents(rt) || rt.system().quitRequested() || played) {
         emscripten_cancel_main_loop();
         b.run->step->FinishOutputs();
         PrintSummary(rt, b.run->step->frames());
