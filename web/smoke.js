@@ -21,6 +21,11 @@ function fail(message) {
   throw new Error(message);
 }
 
+// Chromium may still be writing its profile as it exits: a leftover is not worth a failure.
+function removeProfile(profile) {
+  try { fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }); } catch (e) { /* kept */ }
+}
+
 async function launch() {
   for (let attempt = 1; ; ++attempt) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'toyclaw-chromium-'));
@@ -29,9 +34,12 @@ async function launch() {
                   '--autoplay-policy=user-gesture-required', `--user-data-dir=${profile}`];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     try {
-      return await puppeteer.launch({ executablePath: chromium, headless: 'new', args, timeout: 30000,
-                                      protocolTimeout: 60000 });
+      const browser = await puppeteer.launch({ executablePath: chromium, headless: 'new', args, timeout: 30000,
+                                               protocolTimeout: 60000 });
+      browser.profile = profile;
+      return browser;
     } catch (e) {
+      removeProfile(profile);
       if (attempt >= 3) fail(`Chromium did not start (${e.message})`);
       console.log(`smoke: Chromium did not start (${e.message}), trying again`);
     }
@@ -176,6 +184,7 @@ async function main() {
     console.log('smoke: passed');
   } finally {
     await browser.close();
+    removeProfile(browser.profile);
     server.s.close();
   }
 }
