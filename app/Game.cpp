@@ -7,6 +7,11 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <cstring>
+#endif
 
 #include "app/Autoplay.h"
 #include "app/ScreenPosition.h"
@@ -302,9 +307,93 @@ bool OutputsWritable(const CommandLine& cl, std::string& error) {
     return true;
 }
 
+
+// Everything one run holds, on the heap: in the browser the run outlives RunGame, which hands
+// it to the page's frame callback.
+struct GameRun {
+    explicit GameRun(const CommandLine& c) : cl(c) {}
+    CommandLine cl;
+    InputScript script;
+    std::unique_ptr<std::ofstream> logFile;
+    std::unique_ptr<Runtime> rt;
+    std::unique_ptr<FrameStep> step;
+};
+
+#ifdef __EMSCRIPTEN__
+// The page: the browser calls one frame at a time, as often as it draws.
+struct BrowserRun {
+    std::unique_ptr<GameRun> run;
+    WindowHost window;
+    double last = 0;
+    bool wasHidden = false;
+};
+BrowserRun* browserRun = nullptr;
+
+void BrowserFrame(void*) {
+    BrowserRun& b = *browserRun;
+    Runtime& rt = *b.run->rt;
+    const CommandLine& cl = b.run->cl;
+    bool played = cl.seconds && rt.clock().realTime() >= *cl.seconds - 1e-9;
+    if (!b.window.PumpEvents(rt) || rt.system().quitRequested() || played) {
+        emscripten_cancel_main_loop();
+        b.run->step->FinishOutputs();
+        PrintSummary(rt, b.run->step->frames());
+        return;
+    }
+    // A hidden page (another tab, the tablet's home screen) pauses the game, as a window that
+    // lost focus does; the browser stops calling while hidden, and no time passes meanwhile.
+    // Focus alone does not count: a page shown but not focused (beside the address bar, in a
+    // frame) plays on.
+    EmscriptenVisibilityChangeEvent visibility{};
+    bool hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden;
+    double now = Ticker::NowSeconds();
+    double dt = b.wasHidden ? 0 : now - b.last;
+    b.last = now;
+    b.wasHidden = hidden;
+    rt.Module<AudioModule>().SetPaused(hidden);
+    if (hidden) return;
+    b.run->step->Run(dt);
+    b.window.Present();
+}
+
+// Opens the canvas and never returns: the frames go on in the browser's callbacks.
+int RunInBrowser(std::unique_ptr<GameRun> run) {
+    browserRun = new BrowserRun;
+    browserRun->run = std::move(run);
+    std::string error;
+    WindowHost::Options wo;
+    wo.width = browserRun->run->cl.width;
+    wo.height = browserRun->run->cl.height;
+    Runtime& rt = *browserRun->run->rt;
+    if (!browserRun->window.Open(wo, error)) {
+        std::fprintf(stderr, "toyclaw: %s\n", error.c_str());
+        return 1;
+    }
+    rt.system().SetScreenSize(browserRun->window.width(), browserRun->window.height());
+    rt.Module<RenderModule>().AttachWindowRenderer(browserRun->window.sdlRenderer());
+    browserRun->last = Ticker::NowSeconds();
+    emscripten_set_main_loop_arg(BrowserFrame, nullptr, 0, true);
+    return 0;
+}
+#endif
+
 }  // namespace
 
-int RunGame(const CommandLine& cl) {
+#ifdef __EMSCRIPTEN__
+// For the page's own checks: frames run so far, and the world as --dump writes it (the caller
+// frees the text).
+extern "C" EMSCRIPTEN_KEEPALIVE long toyclaw_frames() {
+    return browserRun ? browserRun->run->step->frames() : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE char* toyclaw_world_json() {
+    std::string dump = browserRun ? browserRun->run->rt->loader().DumpWorld() : "{}";
+    return strdup(dump.c_str());
+}
+#endif
+
+int RunGame(const CommandLine& commandLine) {
+    auto run = std::make_unique<GameRun>(commandLine);
+    const CommandLine& cl = run->cl;
     std::string contentDir, error;
     if (!FindContentFolder(cl, contentDir, error)) return Fail(error);
     if (cl.checkContent) return CheckContent(contentDir);
@@ -314,24 +403,28 @@ int RunGame(const CommandLine& cl) {
         return 1;
     }
 
-    InputScript script;
+    InputScript& script = run->script;
     if (!cl.input.empty() && !script.LoadFile(cl.input, error)) return Fail("--input: " + error);
 
     // The log file, before anything logs.
-    std::unique_ptr<std::ofstream> logFile;
     if (!cl.log.empty() && cl.log != "-") {
-        logFile = std::make_unique<std::ofstream>(cl.log);
-        if (!*logFile) return Fail("--log: cannot write " + cl.log);
+        run->logFile = std::make_unique<std::ofstream>(cl.log);
+        if (!*run->logFile) return Fail("--log: cannot write " + cl.log);
     }
 
-    Runtime rt(SettingsFor(cl, contentDir));
-    AttachLog(rt, cl, logFile.get());
+    run->rt = std::make_unique<Runtime>(SettingsFor(cl, contentDir));
+    Runtime& rt = *run->rt;
+    AttachLog(rt, cl, run->logFile.get());
     rt.screenPosition = [&rt](const GameObject& object) { return ScreenPosition(rt, object); };
     if (!OpenSaveStore(rt, cl, error) || !StartSound(rt, cl, error) || !LoadFirstScene(rt, cl, contentDir, error))
         return Fail(error);
 
-    FrameStep step(rt, cl, script);
+    run->step = std::make_unique<FrameStep>(rt, cl, script);
+    FrameStep& step = *run->step;
     rt.Module<RenderModule>().SetDrawEveryFrame(cl.headless && cl.draw);
+#ifdef __EMSCRIPTEN__
+    if (!cl.headless) return RunInBrowser(std::move(run));
+#endif
     if (cl.headless) RunHeadless(rt, cl, step);
     else if (!RunWindow(rt, cl, step)) return 1;
 

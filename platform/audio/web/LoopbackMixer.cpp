@@ -1,0 +1,313 @@
+// The web build's OpenAL: the part of it the sound module uses, rendered by the game itself
+// like OpenAL Soft's loopback device (the browser's own OpenAL plays in real time only, so a
+// headless run could not advance by the game clock). Sources play 16-bit mono or stereo
+// buffers with gain, pitch (linear interpolation, 12-bit fixed-point position), looping and
+// sample offsets; a gain change ramps linearly over the render call that follows it, a
+// source's first render takes its gain at once. A mono source sounds in the centre at the
+// level OpenAL Soft gives it in stereo (0.5957 a side), stereo ones keep their channels.
+// The native build links OpenAL Soft instead and never compiles this.
+#ifdef __EMSCRIPTEN__
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kFractionBits = 12;
+constexpr uint64_t kFractionOne = 1u << kFractionBits;
+constexpr float kCentre = 0.595662f;  // a mono voice on each side, as OpenAL Soft's stereo mix has it
+
+struct Buffer {
+    std::vector<int16_t> data;
+    int channels = 1;
+    int frequency = 48000;
+    size_t frames = 0;
+};
+
+struct Source {
+    ALuint buffer = 0;
+    float gain = 1, pitch = 1;
+    bool looping = false;
+    ALint state = AL_INITIAL;
+    uint64_t position = 0;      // sample frames << kFractionBits
+    ALint pendingOffset = -1;   // set while stopped: where the next play starts
+    bool mixed = false;         // rendered since it last started
+    float mixedGain = 0;        // the gain the last render ended on
+};
+
+}  // namespace
+
+struct ALCdevice_struct {
+    int frequency = 48000;
+    std::map<ALuint, Buffer> buffers;
+    ALuint nextBuffer = 1;
+    std::vector<ALCcontext*> contexts;
+};
+
+struct ALCcontext_struct {
+    ALCdevice* device = nullptr;
+    std::map<ALuint, Source> sources;
+    ALuint nextSource = 1;
+    float listenerGain = 1;
+    ALenum error = AL_NO_ERROR;
+};
+
+namespace {
+
+ALCcontext* current = nullptr;
+
+void Fail(ALenum e) {
+    if (current && current->error == AL_NO_ERROR) current->error = e;
+}
+
+Source* FindSource(ALuint id) {
+    if (!current) return nullptr;
+    auto it = current->sources.find(id);
+    if (it == current->sources.end()) {
+        Fail(AL_INVALID_NAME);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+const Buffer* BufferOf(const Source& s) {
+    if (!current || !s.buffer) return nullptr;
+    auto it = current->device->buffers.find(s.buffer);
+    return it == current->device->buffers.end() ? nullptr : &it->second;
+}
+
+float Sample(const Buffer& b, size_t frame, int channel) {
+    return static_cast<float>(b.data[frame * static_cast<size_t>(b.channels) + static_cast<size_t>(channel)]) / 32768.f;
+}
+
+void Play(Source& s) {
+    if (s.state == AL_PAUSED) {
+        s.state = AL_PLAYING;
+        return;
+    }
+    s.position = s.pendingOffset > 0 ? static_cast<uint64_t>(s.pendingOffset) << kFractionBits : 0;
+    s.pendingOffset = -1;
+    s.mixed = false;
+    s.state = AL_PLAYING;
+}
+
+// Adds n frames of one source into out (interleaved stereo).
+void Mix(const ALCdevice& device, float listenerGain, Source& s, float* out, size_t n) {
+    const Buffer* b = BufferOf(s);
+    if (!b || b->frames == 0) {
+        s.state = AL_STOPPED;
+        return;
+    }
+    double step = static_cast<double>(s.pitch) * b->frequency / device.frequency;
+    auto increment = static_cast<uint64_t>(std::clamp(std::llround(step * kFractionOne), 1LL, 255LL << kFractionBits));
+    float target = s.gain * listenerGain;
+    float from = s.mixed ? s.mixedGain : target;
+    s.mixed = true;
+    s.mixedGain = target;
+    const uint64_t end = static_cast<uint64_t>(b->frames) << kFractionBits;
+    if (s.position >= end) s.position = s.looping ? s.position % end : end;
+    for (size_t i = 0; i < n && s.position < end; ++i) {
+        size_t frame = static_cast<size_t>(s.position >> kFractionBits);
+        float t = static_cast<float>(s.position & (kFractionOne - 1)) / static_cast<float>(kFractionOne);
+        size_t next = frame + 1 < b->frames ? frame + 1 : (s.looping ? 0 : frame);
+        float g = from + (target - from) * static_cast<float>(i + 1) / static_cast<float>(n);
+        if (b->channels == 2) {
+            for (int c = 0; c < 2; ++c) {
+                float a = Sample(*b, frame, c), z = Sample(*b, next, c);
+                out[i * 2 + static_cast<size_t>(c)] += (a + (z - a) * t) * g;
+            }
+        } else {
+            float a = Sample(*b, frame, 0), z = Sample(*b, next, 0);
+            float v = (a + (z - a) * t) * g * kCentre;
+            out[i * 2] += v;
+            out[i * 2 + 1] += v;
+        }
+        s.position += increment;
+        // The source stops in the render that plays its last sample, as OpenAL Soft's does.
+        if (s.position >= end) {
+            if (!s.looping) break;
+            s.position %= end;
+        }
+    }
+    if (s.position >= end) {
+        s.state = AL_STOPPED;
+        s.position = 0;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+ALCdevice* alcLoopbackOpenDeviceSOFT(const ALCchar*) { return new ALCdevice; }
+
+ALCboolean alcIsRenderFormatSupportedSOFT(ALCdevice* device, ALCsizei freq, ALCenum channels, ALCenum type) {
+    return device && freq > 0 && channels == ALC_STEREO_SOFT && type == ALC_FLOAT_SOFT ? ALC_TRUE : ALC_FALSE;
+}
+
+ALCcontext* alcCreateContext(ALCdevice* device, const ALCint* attrs) {
+    if (!device) return nullptr;
+    for (const ALCint* a = attrs; a && a[0]; a += 2)
+        if (a[0] == ALC_FREQUENCY && a[1] > 0) device->frequency = a[1];
+    auto* context = new ALCcontext;
+    context->device = device;
+    device->contexts.push_back(context);
+    return context;
+}
+
+ALCboolean alcMakeContextCurrent(ALCcontext* context) {
+    current = context;
+    return ALC_TRUE;
+}
+
+ALCcontext* alcGetCurrentContext() { return current; }
+
+void alcDestroyContext(ALCcontext* context) {
+    if (!context) return;
+    auto& list = context->device->contexts;
+    list.erase(std::remove(list.begin(), list.end(), context), list.end());
+    if (current == context) current = nullptr;
+    delete context;
+}
+
+ALCboolean alcCloseDevice(ALCdevice* device) {
+    if (!device || !device->contexts.empty()) return ALC_FALSE;
+    delete device;
+    return ALC_TRUE;
+}
+
+void alcRenderSamplesSOFT(ALCdevice* device, ALCvoid* buffer, ALCsizei samples) {
+    if (!device || !buffer || samples <= 0) return;
+    auto* out = static_cast<float*>(buffer);
+    auto n = static_cast<size_t>(samples);
+    std::fill(out, out + n * 2, 0.f);
+    ALCcontext* was = current;
+    for (ALCcontext* context : device->contexts) {
+        current = context;
+        for (auto& [id, s] : context->sources)
+            if (s.state == AL_PLAYING) Mix(*device, context->listenerGain, s, out, n);
+    }
+    current = was;
+}
+
+ALenum alGetError() {
+    if (!current) return AL_INVALID_OPERATION;
+    ALenum e = current->error;
+    current->error = AL_NO_ERROR;
+    return e;
+}
+
+void alDistanceModel(ALenum) {}
+
+void alListenerf(ALenum param, ALfloat value) {
+    if (!current) return;
+    if (param == AL_GAIN && value >= 0) current->listenerGain = value;
+}
+
+void alGenSources(ALsizei n, ALuint* ids) {
+    if (!current) return;
+    for (ALsizei i = 0; i < n; ++i) {
+        ids[i] = current->nextSource++;
+        current->sources[ids[i]] = Source{};
+    }
+}
+
+void alDeleteSources(ALsizei n, const ALuint* ids) {
+    if (!current) return;
+    for (ALsizei i = 0; i < n; ++i) current->sources.erase(ids[i]);
+}
+
+void alGenBuffers(ALsizei n, ALuint* ids) {
+    if (!current) return;
+    for (ALsizei i = 0; i < n; ++i) {
+        ids[i] = current->device->nextBuffer++;
+        current->device->buffers[ids[i]] = Buffer{};
+    }
+}
+
+void alDeleteBuffers(ALsizei n, const ALuint* ids) {
+    if (!current) return;
+    for (ALsizei i = 0; i < n; ++i) current->device->buffers.erase(ids[i]);
+}
+
+void alBufferData(ALuint id, ALenum format, const ALvoid* data, ALsizei size, ALsizei frequency) {
+    if (!current) return;
+    auto it = current->device->buffers.find(id);
+    if (it == current->device->buffers.end()) return Fail(AL_INVALID_NAME);
+    int channels = format == AL_FORMAT_STEREO16 ? 2 : format == AL_FORMAT_MONO16 ? 1 : 0;
+    if (!channels || size < 0 || frequency <= 0) return Fail(AL_INVALID_VALUE);
+    Buffer& b = it->second;
+    b.channels = channels;
+    b.frequency = frequency;
+    b.data.resize(static_cast<size_t>(size) / sizeof(int16_t));
+    if (size > 0) std::memcpy(b.data.data(), data, b.data.size() * sizeof(int16_t));
+    b.frames = b.data.size() / static_cast<size_t>(channels);
+}
+
+void alSourcef(ALuint id, ALenum param, ALfloat value) {
+    Source* s = FindSource(id);
+    if (!s) return;
+    if (param == AL_GAIN) s->gain = std::max(0.f, value);
+    else if (param == AL_PITCH) s->pitch = std::max(0.f, value);
+}
+
+void alSource3f(ALuint id, ALenum, ALfloat, ALfloat, ALfloat) { FindSource(id); }
+
+void alSourcei(ALuint id, ALenum param, ALint value) {
+    Source* s = FindSource(id);
+    if (!s) return;
+    switch (param) {
+        case AL_BUFFER:
+            s->buffer = static_cast<ALuint>(value);
+            s->state = AL_INITIAL;
+            s->position = 0;
+            s->pendingOffset = -1;
+            break;
+        case AL_LOOPING: s->looping = value != AL_FALSE; break;
+        case AL_SAMPLE_OFFSET:
+            if (value < 0) return Fail(AL_INVALID_VALUE);
+            if (s->state == AL_PLAYING || s->state == AL_PAUSED) s->position = static_cast<uint64_t>(value) << kFractionBits;
+            else s->pendingOffset = value;
+            break;
+        default: break;  // relative positions, direct channels: the mix is 2D and keeps stereo as it is
+    }
+}
+
+void alGetSourcei(ALuint id, ALenum param, ALint* value) {
+    Source* s = FindSource(id);
+    if (!s || !value) return;
+    if (param == AL_SOURCE_STATE) *value = s->state;
+    else if (param == AL_SAMPLE_OFFSET)
+        *value = s->state == AL_PLAYING || s->state == AL_PAUSED ? static_cast<ALint>(s->position >> kFractionBits) : 0;
+    else if (param == AL_BUFFER) *value = static_cast<ALint>(s->buffer);
+    else if (param == AL_LOOPING) *value = s->looping ? AL_TRUE : AL_FALSE;
+}
+
+void alSourcePlay(ALuint id) {
+    if (Source* s = FindSource(id)) Play(*s);
+}
+
+void alSourcePause(ALuint id) {
+    if (Source* s = FindSource(id); s && s->state == AL_PLAYING) s->state = AL_PAUSED;
+}
+
+void alSourceStop(ALuint id) {
+    if (Source* s = FindSource(id)) {
+        s->state = AL_STOPPED;
+        s->position = 0;
+        s->pendingOffset = -1;
+    }
+}
+
+}  // extern "C"
+
+#endif  // __EMSCRIPTEN__

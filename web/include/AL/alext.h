@@ -1,0 +1,24 @@
+#pragma once
+// The OpenAL extensions the game's sound module uses: the loopback device (the game renders
+// the mix itself) and direct channels for stereo clips. In the web build the library behind
+// them is the game's own (platform/audio/web/LoopbackMixer.cpp).
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#define ALC_FORMAT_CHANNELS_SOFT 0x1990
+#define ALC_FORMAT_TYPE_SOFT 0x1991
+#define ALC_STEREO_SOFT 0x1501
+#define ALC_FLOAT_SOFT 0x1406
+#define ALC_HRTF_SOFT 0x1992
+#define ALC_OUTPUT_LIMITER_SOFT 0x199A
+#define AL_DIRECT_CHANNELS_SOFT 0x1033
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+ALCdevice* alcLoopbackOpenDeviceSOFT(const ALCchar* deviceName);
+ALCboolean alcIsRenderFormatSupportedSOFT(ALCdevice* device, ALCsizei freq, ALCenum channels, ALCenum type);
+void alcRenderSamplesSOFT(ALCdevice* device, ALCvoid* buffer, ALCsizei samples);
+#ifdef __cplusplus
+}
+#endif
