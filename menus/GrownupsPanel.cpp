@@ -74,8 +74,9 @@ void GrownupsPanel::Start() {
     runtime().clock().SetTimeScale(0);
     holdsTime_ = true;
     Ref<GrownupsPanel> self(this);
-    for (auto [steps, kind] :
-         {std::pair{&effectsSteps, SoundKind::Effects}, std::pair{&musicSteps, SoundKind::Music}}) {
+    for (auto row : {std::pair{&effectsSteps, SoundKind::Effects}, std::pair{&musicSteps, SoundKind::Music}}) {
+        auto* steps = row.first;
+        const SoundKind kind = row.second;  // a plain copy: lambdas may not capture a structured binding
         for (size_t i = 0; i < steps->size(); ++i) {
             if (!(*steps)[i]) continue;
             int step = static_cast<int>(i);
