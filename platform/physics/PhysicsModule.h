@@ -141,6 +141,10 @@ private:
     std::vector<Pair> pairs_;     // touching after the last step, sorted by key
     std::vector<Pair> scratch_;
     std::vector<Impact> impacts_;
+    // Kept from step to step, so that a step allocates nothing once they have grown.
+    struct Held;
+    std::vector<Held> frozen_, moved_;
+    std::vector<PendingMoment> moments_;
     bool stepping_ = false;
     bool quietExits_ = false;
 };
