@@ -579,7 +579,10 @@ void PhysicsModule::GatherPairs(std::vector<Pair>& out) {
         out.push_back({a->instanceId(), b->instanceId(), a, b, fa->IsSensor() || fb->IsSensor(), contact});
     }
     AddKinematicTriggerPairs(out);
-    std::stable_sort(out.begin(), out.end());
+    // Sorted by key, in found order within a key (the first is kept), as a stable sort would,
+    // but without the stable sort's buffer every step.
+    for (size_t i = 0; i < out.size(); ++i) out[i].found = static_cast<uint32_t>(i);
+    std::sort(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x < y || (!(y < x) && x.found < y.found); });
     out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }), out.end());
 }
 

@@ -86,6 +86,7 @@ private:
         Collider2D* b = nullptr;
         bool trigger = false;
         b2Contact* contact = nullptr;  // only while the step's pairs are gathered
+        uint32_t found = 0;            // the order it was found in, for sorting
         bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
         bool SameAs(const Pair& o) const { return lo == o.lo && hi == o.hi; }
     };
