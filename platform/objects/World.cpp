@@ -383,13 +383,13 @@ void World::RunStarts() {
 }
 
 void World::RunFixedUpdate() {
-    ForEachActiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    ForEachActiveBehaviour(Behaviour::kFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-    ForEachActiveBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachActiveBehaviour(Behaviour::kUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void World::RunLateUpdate() {
-    ForEachActiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    ForEachActiveBehaviour(Behaviour::kLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
 }

@@ -92,12 +92,17 @@ public:
     // Calls f for every live behaviour that is active and enabled (and started).
     template <class F>
     void ForEachActiveBehaviour(F&& f) {
+        ForEachActiveBehaviour(Behaviour::kAllMoments, f);
+    }
+    // The same for the behaviours whose type has its own code for one of these moments.
+    template <class F>
+    void ForEachActiveBehaviour(uint8_t moments, F&& f) {
         // Slots of behaviours destroyed meanwhile read null; the list is compacted only after.
         ++iterating_;
         size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy_) f(*b);
+            if (b && (b->moments_ & moments) && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy_) f(*b);
         }
         --iterating_;
     }
