@@ -57,7 +57,9 @@ TEST(ManyFingersTest, BookkeepingGrowsWithTheFingersNotTheirSquare) {
         EXPECT_TRUE(linear(few[i].input, many[i].input)) << few[i].input << " -> " << many[i].input;
         EXPECT_TRUE(linear(few[i].ui, many[i].ui)) << few[i].ui << " -> " << many[i].ui;
         // Each lift shows the gesture recognisers every finger of its moment, by design.
-        if (i != 3) EXPECT_TRUE(linear(few[i].gestures, many[i].gestures)) << few[i].gestures << " -> " << many[i].gestures;
+        if (i != 3) {
+            EXPECT_TRUE(linear(few[i].gestures, many[i].gestures)) << few[i].gestures << " -> " << many[i].gestures;
+        }
         EXPECT_LE(many[i].input, 8u * large) << "a few records per finger and event";
     }
 }
