@@ -71,8 +71,5 @@ private:
     std::vector<std::string> captures_;
     std::vector<std::string> failedCaptures_;
     std::vector<Ref<Renderer>> visible_;
-    // Kept from frame to frame so that a frame allocates nothing.
-    std::vector<Renderer*> found_;
-    std::vector<Ref<Renderer>> renderers_, stillVisible_;
     long framesDrawn_ = 0;
 };

@@ -137,8 +137,7 @@ void SkeletonAnimation::BuildQuads(std::vector<Quad>& out, bool needTextures) co
 }
 
 void SkeletonAnimation::Submit(DrawList& list, const Camera&) {
-    std::vector<Quad>& quads = quads_;
-    quads.clear();
+    std::vector<Quad> quads;
     BuildQuads(quads, true);
     float z = transform().position().z;
     DrawCommand cmd;
@@ -165,8 +164,7 @@ void SkeletonAnimation::Submit(DrawList& list, const Camera&) {
 }
 
 Bounds2D SkeletonAnimation::WorldBounds() const {
-    std::vector<Quad>& quads = quads_;
-    quads.clear();
+    std::vector<Quad> quads;
     BuildQuads(quads, false);
     Bounds2D b;
     for (auto& q : quads)
