@@ -1,7 +1,8 @@
-// The 60 machine toys in the baked content: each template makes a CapsuleToys toy whose
-// skeleton plays a looping animation of 1.5 to 3 s (its voice period) that starts where it
-// ends, blinks, and stays in the 6.5-unit box; its voices are baked clips; the album's 60
-// small pictures are about 0.9 units wide.
+// The 60 toys of the first machine and of the sea machine (both on the same rig) in the baked
+// content: each template makes a CapsuleToys toy whose skeleton plays a looping animation of
+// 1.5 to 3 s (its voice period) that starts where it ends, blinks, and stays in the 6.5-unit
+// box; its voices are baked clips; the album's 60 small pictures are about 0.9 units wide,
+// and the sea machine's 20 silhouettes are there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,7 +23,12 @@ namespace {
 using nlohmann::json;
 using namespace BakedContent;
 
-std::string ToyName(int n, int variant) { return "machine-" + std::to_string(n) + "-" + std::to_string(variant); }
+// A family of toys on the first machine's rig: its kind word and whether its album has its
+// own silhouettes.
+struct ToyFamily {
+    const char* kind;
+    bool ownSilhouettes;
+};
 
 // Every bone's world transform after `time` seconds of `animation`, played once.
 std::vector<float> PoseAt(const std::shared_ptr<const SkeletonData>& data, const std::string& animation, float time,
@@ -35,8 +41,12 @@ std::vector<float> PoseAt(const std::shared_ptr<const SkeletonData>& data, const
     return pose;
 }
 
-class MachineToys : public ::testing::Test {
+class MachineToys : public ::testing::TestWithParam<ToyFamily> {
 protected:
+    std::string Kind() const { return GetParam().kind; }
+    std::string ToyName(int n, int variant) const {
+        return Kind() + "-" + std::to_string(n) + "-" + std::to_string(variant);
+    }
     static RuntimeSettings Settings() {
         RuntimeSettings s;
         s.contentDir = ContentDir();
@@ -57,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(MachineToys, EveryTemplateMakesAToyWithAVoiceAndALoopingAnimationInsideItsBox) {
+TEST_P(MachineToys, EveryTemplateMakesAToyWithAVoiceAndALoopingAnimationInsideItsBox) {
     ASSERT_FALSE(Manifest().is_discarded());
     ASSERT_TRUE(Manifest()["clips"].contains(CapsuleToys::kDefaultVoice));
     const char* skins[] = {"", "default", "shine", "gold"};
@@ -113,8 +123,8 @@ TEST_F(MachineToys, EveryTemplateMakesAToyWithAVoiceAndALoopingAnimationInsideIt
     }
 }
 
-TEST_F(MachineToys, SkeletonsLoopSeamlesslyBlinkAndDrawOnlyBakedSprites) {
-    const json& family = Manifest()["families"]["machine_toy_skeletons"];
+TEST_P(MachineToys, SkeletonsLoopSeamlesslyBlinkAndDrawOnlyBakedSprites) {
+    const json& family = Manifest()["families"][Kind() + "_toy_skeletons"];
     ASSERT_EQ(family["members"].size(), 20u);
     for (const json& member : family["members"]) {
         std::string name = member.get<std::string>();
@@ -160,19 +170,28 @@ TEST_F(MachineToys, SkeletonsLoopSeamlesslyBlinkAndDrawOnlyBakedSprites) {
     }
 }
 
-TEST_F(MachineToys, TheAlbumsSixtyPicturesShareOneSmallAtlasAtAboutNineTenthsOfAUnit) {
-    const json atlas = json::parse(ReadText(ContentDir() + "Atlases/machine_toy_icons.json"), nullptr, false);
+TEST_P(MachineToys, TheAlbumsSixtyPicturesShareOneSmallAtlasAtAboutNineTenthsOfAUnit) {
+    const json atlas = json::parse(ReadText(ContentDir() + "Atlases/" + Kind() + "_toy_icons.json"), nullptr, false);
     ASSERT_FALSE(atlas.is_discarded());
     EXPECT_LE(atlas["width"].get<int>() * atlas["height"].get<int>(), 1024 * 1024);
     for (int n = 1; n <= 20; ++n)
         for (int v = 1; v <= 3; ++v) {
-            std::string icon = "machine_toy_icon-" + std::to_string(n) + "-" + std::to_string(v);
+            std::string icon = Kind() + "_toy_icon-" + std::to_string(n) + "-" + std::to_string(v);
             ASSERT_TRUE(atlas["sprites"].contains(icon)) << icon;
             const json& s = atlas["sprites"][icon];
             double width = s["w"].get<double>() / (s["ppu"].get<double>() * atlas["density"].get<double>());
             EXPECT_NEAR(width, 0.9, 0.05) << icon;
         }
     EXPECT_EQ(atlas["sprites"].size(), 60u);
+    if (!GetParam().ownSilhouettes) return;
+    for (int n = 1; n <= 20; ++n) {
+        std::string silhouette = Kind() + "_toy_silhouette-" + std::to_string(n);
+        EXPECT_TRUE(Manifest()["sprites"].contains(silhouette)) << silhouette;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, MachineToys,
+                         ::testing::Values(ToyFamily{"machine", false}, ToyFamily{"monster", true}),
+                         [](const ::testing::TestParamInfo<ToyFamily>& info) { return std::string(info.param.kind); });
 
 }  // namespace
