@@ -86,7 +86,11 @@ private:
     // ids) they were found among, to know when to look again.
     std::vector<std::pair<const Component*, uint64_t>> receiverKey_;
     std::vector<Behaviour*> receivers_;
+    // Whether anyone hears it, as found in the module's contact round heardRound_.
+    uint64_t heardRound_ = 0;
+    bool heard_ = false;
     // Pose of the static body as last taken from the transform.
     Vec2 staticPosition_;
+    Quat staticRotation_;
     float staticAngle_ = 0;
 };

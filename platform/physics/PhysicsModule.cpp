@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/AreaEffector2D.h"
 #include "platform/physics/Collider2D.h"
@@ -20,11 +21,17 @@ Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
-// The transform's turn about Z, in radians.
-float AngleOf(const Transform& t) {
-    Quat q = t.rotation();
+// A rotation's turn about Z, in radians.
+float AngleOf(const Quat& q) {
     if (q.x == 0 && q.y == 0) return 2 * std::atan2(q.z, q.w);
     return q.EulerAngles().z * kDeg2Rad;
+}
+
+// The same rotation to the bit, and small enough that its angle is a number: then its angle
+// is the one already taken, without working it out again.
+bool SameRotation(const Quat& q, const Quat& known) {
+    auto small = [](float v) { return std::fabs(v) <= 1e6f; };
+    return std::memcmp(&q, &known, sizeof(Quat)) == 0 && small(q.x) && small(q.y) && small(q.z) && small(q.w);
 }
 
 using Map = std::array<float, 6>;  // x' = m0 x + m1 y + m4, y' = m2 x + m3 y + m5
@@ -139,6 +146,8 @@ void PhysicsModule::AddBody(Rigidbody2D& rb) {
     if (!rb.body_) {
         CreateBody(rb);
         bodies_.push_back(&rb);
+        const GameObject* owner = &rb.gameObject();
+        bodyObjects_.insert(std::upper_bound(bodyObjects_.begin(), bodyObjects_.end(), owner, std::less<>()), owner);
         // Colliders below may have been static or on a body further up until now.
         for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>())
             if (c->registered_) c->needsBuild_ = true;
@@ -150,7 +159,8 @@ void PhysicsModule::CreateBody(Rigidbody2D& rb) {
     b2BodyDef def;
     def.type = B2Type(rb.bodyType);
     Vec2 p = rb.transform().position().xy();
-    float a = AngleOf(rb.transform());
+    Quat q = rb.transform().rotation();
+    float a = AngleOf(q);
     def.position = B(p);
     def.angle = a;
     def.linearVelocity = B(rb.pendingVelocity_);
@@ -164,7 +174,9 @@ void PhysicsModule::CreateBody(Rigidbody2D& rb) {
     rb.appliedFreezeRotation_ = false;
     rb.massDirty_ = true;
     rb.transformPosition_ = p;
+    rb.transformRotation_ = q;
     rb.transformAngle_ = a;
+    rb.transformAngleKnown_ = true;
     rb.bodyPosition_ = V(rb.body_->GetPosition());
     rb.bodyAngle_ = rb.body_->GetAngle();
     rb.hasSync_ = true;
@@ -181,6 +193,7 @@ void PhysicsModule::RemoveBody(Rigidbody2D& rb) {
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+    bodyObjects_.erase(std::lower_bound(bodyObjects_.begin(), bodyObjects_.end(), &rb.gameObject(), std::less<>()));
 }
 
 void PhysicsModule::ApplyBodySettings(Rigidbody2D& rb) {
@@ -256,11 +269,24 @@ void PhysicsModule::SyncBodyFromTransform(Rigidbody2D& rb) {
     if (!rb.body_) return;
     Transform& t = rb.transform();
     Vec2 p = t.position().xy();
-    float a = AngleOf(t);
-    if (rb.hasSync_ && p == rb.transformPosition_ && a == rb.transformAngle_) return;
+    Quat q = t.rotation();
+    bool samePosition = rb.hasSync_ && p == rb.transformPosition_;
+    if (samePosition && SameRotation(q, rb.transformRotation_)) return;
+    float a = AngleOf(q);
+    if (!rb.transformAngleKnown_) {
+        rb.transformAngle_ = AngleOf(rb.transformRotation_);
+        rb.transformAngleKnown_ = true;
+    }
+    if (samePosition && a == rb.transformAngle_) {
+        // Another rotation with the same turn: nothing to tell the body.
+        rb.transformRotation_ = q;
+        rb.transformAngle_ = a;
+        return;
+    }
     rb.body_->SetTransform(B(p), a);
     if (rb.body_->GetType() != b2_staticBody) rb.body_->SetAwake(true);
     rb.transformPosition_ = p;
+    rb.transformRotation_ = q;
     rb.transformAngle_ = a;
     rb.bodyPosition_ = V(rb.body_->GetPosition());
     rb.bodyAngle_ = rb.body_->GetAngle();
@@ -278,9 +304,11 @@ void PhysicsModule::WriteBodyToTransform(Rigidbody2D& rb) {
     if (a != rb.bodyAngle_) t.SetRotation(Quat::AngleAxis((a - rb.bodyAngle_) * kRad2Deg, {0, 0, 1}) * t.rotation());
     rb.bodyPosition_ = p;
     rb.bodyAngle_ = a;
-    // As the transform reads back, so that rounding is not taken for a move by the game.
+    // As the transform reads back, so that rounding is not taken for a move by the game. The
+    // angle is worked out only if the rotation changes before the next step.
     rb.transformPosition_ = t.position().xy();
-    rb.transformAngle_ = AngleOf(t);
+    rb.transformRotation_ = t.rotation();
+    rb.transformAngleKnown_ = false;
 }
 
 // ---- colliders ----
@@ -315,8 +343,12 @@ void PhysicsModule::DestroyFixtures(Collider2D& c) {
 Rigidbody2D* PhysicsModule::ResolveBody(Collider2D& c) const {
     // A body on the collider's own object is always the nearest.
     if (c.attached_ && c.attached_->body_ && &c.attached_->gameObject() == &c.gameObject()) return c.attached_;
-    for (Transform* t = &c.transform(); t; t = t->parent())
+    for (Transform* t = &c.transform(); t; t = t->parent()) {
+        // Most objects above a collider hold no body: those are passed over without looking
+        // at their components.
+        if (!std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), &t->gameObject(), std::less<>())) continue;
         if (auto* rb = t->gameObject().GetComponent<Rigidbody2D>(); rb && rb->body_) return rb;
+    }
     return nullptr;
 }
 
@@ -338,19 +370,27 @@ void PhysicsModule::UpdateCollider(Collider2D& c) {
         body = rb->body_;
     } else {
         Vec2 p = t.position().xy();
-        float a = AngleOf(t);
+        Quat q = t.rotation();
         if (!c.staticBody_) {
+            float a = AngleOf(q);
             b2BodyDef def;
             def.type = b2_staticBody;
             def.position = B(p);
             def.angle = a;
             c.staticBody_ = world_->CreateBody(&def);
-        } else if (p != c.staticPosition_ || a != c.staticAngle_) {
-            c.staticBody_->SetTransform(B(p), a);
-            WakeOverlapping(c);
+            c.staticPosition_ = p;
+            c.staticRotation_ = q;
+            c.staticAngle_ = a;
+        } else if (p != c.staticPosition_ || !SameRotation(q, c.staticRotation_)) {
+            float a = AngleOf(q);
+            if (p != c.staticPosition_ || a != c.staticAngle_) {
+                c.staticBody_->SetTransform(B(p), a);
+                WakeOverlapping(c);
+            }
+            c.staticPosition_ = p;
+            c.staticRotation_ = q;
+            c.staticAngle_ = a;
         }
-        c.staticPosition_ = p;
-        c.staticAngle_ = a;
         body = c.staticBody_;
     }
     Map map = MapToBody(t, rb ? &rb->transform() : nullptr);
@@ -702,8 +742,18 @@ void PhysicsModule::DispatchContacts() {
     // would get a fresh one).
     std::vector<PendingMoment> moments = std::move(moments_);
     size_t count = 0;
+    // No handler runs until every moment is noted, so whether a collider is heard is looked
+    // up once per collider, not once per pair.
+    const uint64_t round = ++dispatchRound_;
+    auto heard = [round](Collider2D& c) {
+        if (c.heardRound_ != round) {
+            c.heardRound_ = round;
+            c.heard_ = HasReceivers(c);
+        }
+        return c.heard_;
+    };
     auto note = [&](Moment m, const Pair& p, bool trigger, bool withContact) {
-        if (!HasReceivers(*p.a) && !HasReceivers(*p.b)) return;
+        if (!heard(*p.a) && !heard(*p.b)) return;
         if (count == moments.size()) moments.emplace_back();
         PendingMoment& pm = moments[count++];
         pm.moment = m;

@@ -137,6 +137,9 @@ private:
     Vec2 gravity_{0, -9.81f};
     int velocityIterations_ = 8, positionIterations_ = 3;
     std::vector<Rigidbody2D*> bodies_;
+    // The objects of the bodies (each as often as it holds one), ordered by address only to
+    // be searched.
+    std::vector<const GameObject*> bodyObjects_;
     std::vector<Collider2D*> colliders_;
     std::vector<AreaEffector2D*> effectors_;
     std::vector<Pair> pairs_;     // touching after the last step, sorted by key
@@ -146,6 +149,7 @@ private:
     struct Held;
     std::vector<Held> frozen_, moved_;
     std::vector<PendingMoment> moments_;
+    uint64_t dispatchRound_ = 0;
     bool stepping_ = false;
     bool quietExits_ = false;
 };
