@@ -607,7 +607,8 @@ Vec2 PhysicsModule::RelativeVelocity(const Collider2D& a, const Collider2D& b) c
 }
 
 void PhysicsModule::GatherPairs(std::vector<Pair>& out) {
-    out.clear();
+    std::vector<Pair>& found = found_;
+    found.clear();
     for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching() || !contact->IsEnabled()) continue;
         const b2Fixture* fa = contact->GetFixtureA();
@@ -616,14 +617,29 @@ void PhysicsModule::GatherPairs(std::vector<Pair>& out) {
         Collider2D* b = ColliderOf(fb);
         if (!a || !b || a == b) continue;
         if (a->instanceId() > b->instanceId()) std::swap(a, b);
-        out.push_back({a->instanceId(), b->instanceId(), a, b, fa->IsSensor() || fb->IsSensor(), contact});
+        found.push_back({a->instanceId(), b->instanceId(), a, b, fa->IsSensor() || fb->IsSensor(), contact});
     }
-    AddKinematicTriggerPairs(out);
+    AddKinematicTriggerPairs(found);
+    for (size_t i = 0; i < found.size(); ++i) found[i].found = static_cast<uint32_t>(i);
+    // Box2D keeps its contacts in the same order from step to step: the same keys found in
+    // the same order as last step sort the same way, so last step's order is taken again.
+    bool same = found.size() == foundKeys_.size();
+    for (size_t i = 0; same && i < found.size(); ++i)
+        same = found[i].lo == foundKeys_[i].first && found[i].hi == foundKeys_[i].second;
+    out.clear();
+    if (same) {
+        for (uint32_t k : sortedFound_) out.push_back(found[k]);
+        return;
+    }
     // Sorted by key, in found order within a key (the first is kept), as a stable sort would,
     // but without the stable sort's buffer every step.
-    for (size_t i = 0; i < out.size(); ++i) out[i].found = static_cast<uint32_t>(i);
+    out = found;
     std::sort(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x < y || (!(y < x) && x.found < y.found); });
     out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }), out.end());
+    foundKeys_.clear();
+    for (const Pair& p : found) foundKeys_.emplace_back(p.lo, p.hi);
+    sortedFound_.clear();
+    for (const Pair& p : out) sortedFound_.push_back(p.found);
 }
 
 // Box2D makes no contacts unless a dynamic body takes part; a trigger still notices a

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Runtime.h"
@@ -144,6 +145,11 @@ private:
     std::vector<AreaEffector2D*> effectors_;
     std::vector<Pair> pairs_;     // touching after the last step, sorted by key
     std::vector<Pair> scratch_;
+    // The step's pairs in the order found, their keys as last sorted, and which of them
+    // (by place in that order) make the sorted list.
+    std::vector<Pair> found_;
+    std::vector<std::pair<uint64_t, uint64_t>> foundKeys_;
+    std::vector<uint32_t> sortedFound_;
     std::vector<Impact> impacts_;
     // Kept from step to step, so that a step allocates nothing once they have grown.
     struct Held;
