@@ -407,7 +407,8 @@ void PhysicsModule::UpdateCollider(Collider2D& c) {
     c.builtBounciness_ = c.bounciness;
     std::copy(map.begin(), map.end(), c.builtMap_);
 
-    std::vector<ColliderShape> shapes;
+    ColliderShapes& shapes = shapes_;
+    shapes.clear();
     c.GetShapes(shapes);
     b2FixtureDef fd;
     fd.friction = std::max(0.0f, c.friction);
@@ -421,8 +422,8 @@ void PhysicsModule::UpdateCollider(Collider2D& c) {
     };
     float scale = std::max(std::hypot(map[0], map[2]), std::hypot(map[1], map[3]));
     for (const ColliderShape& s : shapes) {
-        std::vector<Vec2> pts;
-        pts.reserve(s.points.size());
+        std::vector<Vec2>& pts = points_;
+        pts.clear();
         for (Vec2 p : s.points) pts.push_back(Apply(map, p));
         if (s.kind == ColliderShape::Kind::Circle) {
             if (pts.empty() || !(s.radius * scale > 0)) continue;
@@ -431,11 +432,13 @@ void PhysicsModule::UpdateCollider(Collider2D& c) {
             circle.m_radius = s.radius * scale;
             add(circle);
         } else if (s.kind == ColliderShape::Kind::Polygon) {
-            for (const auto& piece : PolygonPieces::Split(pts, b2_maxPolygonVertices)) {
+            pieces_.clear();
+            PolygonPieces::Split(pts, b2_maxPolygonVertices, pieces_, pieceWork_);
+            for (const ColliderShape& piece : pieces_) {
                 b2Vec2 v[b2_maxPolygonVertices];
-                for (size_t i = 0; i < piece.size(); ++i) v[i] = B(piece[i]);
+                for (size_t i = 0; i < piece.points.size(); ++i) v[i] = B(piece.points[i]);
                 b2PolygonShape poly;
-                poly.Set(v, static_cast<int32>(piece.size()));
+                poly.Set(v, static_cast<int32>(piece.points.size()));
                 add(poly);
             }
         } else {
@@ -541,12 +544,15 @@ void PhysicsModule::OnPhysicsStep() {
 void PhysicsModule::ApplyEffectors() {
     if (effectors_.empty()) return;
     float dt = stepLength();
-    std::vector<b2Body*> pushed;
+    std::vector<b2Body*>& pushed = pushed_;
+    std::vector<Collider2D*>& areas = areas_;
     for (AreaEffector2D* e : effectors_) {
         if (!e->isActiveAndEnabled()) continue;
         Vec2 force = e->forceDirection() * e->forceMagnitude;
         pushed.clear();
-        for (Collider2D* area : e->gameObject().GetComponents<Collider2D>()) {
+        areas.clear();
+        e->gameObject().AppendComponents(areas);
+        for (Collider2D* area : areas) {
             if (!area->usedByEffector || !area->isSimulating()) continue;
             for (const Pair& p : pairs_) {
                 Collider2D* other = p.a == area ? p.b : p.b == area ? p.a : nullptr;
@@ -719,8 +725,10 @@ bool PhysicsModule::HasReceivers(Collider2D& c) {
 // Contact moments go to every behaviour of the collider's object and of its body's object,
 // enabled or not (so a handler can switch a behaviour on in answer to a contact), while
 // the object is active and not being destroyed.
-void PhysicsModule::Deliver(Moment m, bool trigger, Collider2D& self, Collider2D& other, Vec2 relVel,
-                            const std::vector<ContactPoint2D>& contacts) {
+void PhysicsModule::Deliver(Moment m, bool trigger, const Ref<Collider2D>& selfRef, const Ref<Collider2D>& otherRef,
+                            Vec2 relVel, const std::vector<ContactPoint2D>& contacts) {
+    Collider2D& self = *selfRef;
+    Collider2D& other = *otherRef;
     const std::vector<Behaviour*>& found = Receivers(self);
     if (found.empty()) return;
     // Handlers may destroy anything, this list included.
@@ -733,7 +741,6 @@ void PhysicsModule::Deliver(Moment m, bool trigger, Collider2D& self, Collider2D
         else
             more.emplace_back(found[i]);
     }
-    Ref<Collider2D> selfRef(self), otherRef(other);
     std::optional<Collision2D> collision;
     if (!trigger) collision.emplace(&other, &self, relVel, contacts);
     for (size_t i = 0; i < count; ++i) {
@@ -823,13 +830,13 @@ void PhysicsModule::DispatchContacts() {
         // A collider switched off by an earlier handler has had its exits already.
         if (pm.moment != Moment::Exit && (!a->registered_ || !b->registered_)) continue;
         // Normals point towards the collider told: b first, then a.
-        Deliver(pm.moment, pm.trigger, *b, *a, -pm.relativeVelocity, pm.contacts);
+        Deliver(pm.moment, pm.trigger, pm.b, pm.a, -pm.relativeVelocity, pm.contacts);
         a = pm.a.get();
         b = pm.b.get();
         if (!a || !b) continue;
         if (pm.moment != Moment::Exit && (!a->registered_ || !b->registered_)) continue;
         for (auto& cp : pm.contacts) cp.normal = -cp.normal;
-        Deliver(pm.moment, pm.trigger, *a, *b, pm.relativeVelocity, pm.contacts);
+        Deliver(pm.moment, pm.trigger, pm.a, pm.b, pm.relativeVelocity, pm.contacts);
     }
     for (size_t k = 0; k < count; ++k) moments[k].a = moments[k].b = nullptr;
     moments_ = std::move(moments);
@@ -851,9 +858,9 @@ void PhysicsModule::ExitAllPairsOf(Collider2D& c) {
     for (auto& [other, trigger] : others) {
         if (!self || !other) continue;
         Vec2 rel = RelativeVelocity(c, *other);
-        Deliver(Moment::Exit, trigger, *other, c, -rel, {});
+        Deliver(Moment::Exit, trigger, other, self, -rel, {});
         if (!self || !other) continue;
-        Deliver(Moment::Exit, trigger, c, *other, rel, {});
+        Deliver(Moment::Exit, trigger, self, other, rel, {});
     }
 }
 

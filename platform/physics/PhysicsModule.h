@@ -12,6 +12,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/core/Math.h"
+#include "platform/physics/ColliderShapes.h"
 #include "platform/physics/Collision2D.h"
 
 class b2World;
@@ -23,7 +24,6 @@ class Collider2D;
 class AreaEffector2D;
 class ContactRecorder;
 class Behaviour;
-struct ColliderShape;
 
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
@@ -121,7 +121,8 @@ private:
     void DispatchContacts();
     // Exit moments for everything c touches, at once (c is being switched off).
     void ExitAllPairsOf(Collider2D& c);
-    void Deliver(Moment m, bool trigger, Collider2D& self, Collider2D& other, Vec2 relVel,
+    // Both must be alive when called; they are the caller's, read again after each handler.
+    void Deliver(Moment m, bool trigger, const Ref<Collider2D>& self, const Ref<Collider2D>& other, Vec2 relVel,
                  const std::vector<ContactPoint2D>& contacts);
     static bool HasReceivers(Collider2D& c);
     static const std::vector<Behaviour*>& Receivers(Collider2D& c);
@@ -155,6 +156,12 @@ private:
     struct Held;
     std::vector<Held> frozen_, moved_;
     std::vector<PendingMoment> moments_;
+    // Kept for the effectors' pushes.
+    std::vector<Collider2D*> areas_;
+    std::vector<b2Body*> pushed_;
+    // Room to rebuild a collider's shapes in.
+    ColliderShapes shapes_, pieces_;
+    std::vector<Vec2> points_, pieceWork_;
     uint64_t dispatchRound_ = 0;
     bool stepping_ = false;
     bool quietExits_ = false;

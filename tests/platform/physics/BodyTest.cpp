@@ -236,6 +236,28 @@ TEST_F(PhysicsBodyTest, ColliderFindsTheNearestBodyAboveItWhenBodiesComeAndGo) {
     EXPECT_EQ(other->GetComponent<Collider2D>()->attachedRigidbody(), &Body(other));
 }
 
+TEST_F(PhysicsBodyTest, PartMovedOnItsBodyKeepsOnlyItsOwnShape) {
+    physics.SetGravity({0, 0});
+    // Built first, in more pieces than the part has.
+    GameObject* l = rt.world().CreateObject("L");
+    l->transform().SetPosition({-10, 0});
+    l->AddComponent<PolygonCollider2D>()->points = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    GameObject* claw = rt.world().CreateObject("Claw");
+    claw->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+    GameObject* arm = Box("Arm", {0, 0}, {1, 0.5f}, true, &claw->transform());
+    auto* c = arm->GetComponent<Collider2D>();
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        arm->transform().SetLocalPosition({0, -0.5f * static_cast<float>(i), 0});
+        Step();
+        ColliderBounds b = c->bounds();
+        EXPECT_NEAR(b.size().x, 1.0f, 1e-4f);
+        EXPECT_NEAR(b.size().y, 0.5f, 1e-4f);
+        EXPECT_NEAR(b.center().y, -0.5f * static_cast<float>(i), 1e-4f);
+    }
+    EXPECT_TRUE(l->GetComponent<Collider2D>()->OverlapPoint({-9.5f, 1.5f}));
+}
+
 TEST_F(PhysicsBodyTest, GrowingScaleGrowsTheShape) {
     GameObject* ball = Ball("Ball", {0, 0}, 0.5f);
     Body(ball).gravityScale = 0;
