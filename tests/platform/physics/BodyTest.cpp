@@ -258,6 +258,22 @@ TEST_F(PhysicsBodyTest, PartMovedOnItsBodyKeepsOnlyItsOwnShape) {
     EXPECT_TRUE(l->GetComponent<Collider2D>()->OverlapPoint({-9.5f, 1.5f}));
 }
 
+TEST_F(PhysicsBodyTest, ColliderLeftWithoutItsBodyStaysWhereItsTransformIs) {
+    GameObject* crate = Box("Crate", {0, 0}, {1, 1});
+    Step();  // static here first
+    auto* rb = crate->AddComponent<Rigidbody2D>();
+    rb->bodyType = RigidbodyType2D::Kinematic;
+    Step();
+    crate->transform().SetPosition({4, 0});
+    Step();
+    rt.world().DestroyImmediate(rb);
+    Step();
+    auto* c = crate->GetComponent<Collider2D>();
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(c->OverlapPoint({4, 0}));
+    EXPECT_FALSE(c->OverlapPoint({0, 0}));
+}
+
 TEST_F(PhysicsBodyTest, GrowingScaleGrowsTheShape) {
     GameObject* ball = Ball("Ball", {0, 0}, 0.5f);
     Body(ball).gravityScale = 0;
