@@ -731,20 +731,16 @@ void PhysicsModule::Deliver(Moment m, bool trigger, const Ref<Collider2D>& selfR
     Collider2D& other = *otherRef;
     const std::vector<Behaviour*>& found = Receivers(self);
     if (found.empty()) return;
-    // Handlers may destroy anything, this list included.
-    Ref<Behaviour> receivers[8];
-    std::vector<Ref<Behaviour>> more;
-    size_t count = found.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i < 8)
-            receivers[i] = Ref<Behaviour>(found[i]);
-        else
-            more.emplace_back(found[i]);
-    }
+    // Handlers may destroy anything, this list included: the receivers are held by reference,
+    // in a list kept for each depth of deliveries made from inside handlers.
+    const size_t depth = deliveryDepth_++;
+    if (depth == heldReceivers_.size()) heldReceivers_.emplace_back();
+    for (Behaviour* b : found) heldReceivers_[depth].emplace_back(b);
+    const size_t count = found.size();
     std::optional<Collision2D> collision;
     if (!trigger) collision.emplace(&other, &self, relVel, contacts);
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = i < 8 ? receivers[i].get() : more[i - 8].get();
+        Behaviour* b = heldReceivers_[depth][i].get();
         if (!b || !selfRef || !otherRef) continue;
         if (!b->gameObject().activeInHierarchy() || b->gameObject().destroyPending()) continue;
         if (trigger) {
@@ -757,6 +753,8 @@ void PhysicsModule::Deliver(Moment m, bool trigger, const Ref<Collider2D>& selfR
             else b->OnCollisionExit2D(*collision);
         }
     }
+    heldReceivers_[depth].clear();
+    --deliveryDepth_;
 }
 
 void PhysicsModule::DispatchContacts() {

@@ -156,6 +156,9 @@ private:
     struct Held;
     std::vector<Held> frozen_, moved_;
     std::vector<PendingMoment> moments_;
+    // The receivers a delivery holds, one list per depth of deliveries from inside handlers.
+    std::vector<std::vector<Ref<Behaviour>>> heldReceivers_;
+    size_t deliveryDepth_ = 0;
     // Kept for the effectors' pushes.
     std::vector<Collider2D*> areas_;
     std::vector<b2Body*> pushed_;

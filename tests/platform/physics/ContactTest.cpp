@@ -179,6 +179,32 @@ TEST_F(PhysicsContactTest, OneLeavesAndAnotherEntersInTheSameStep) {
     EXPECT_EQ(physics.touchingPairCount(), 2u);
 }
 
+TEST_F(PhysicsContactTest, HandlerThatEndsOtherContactsLeavesTheRestOfItsMomentToTell) {
+    Machine();
+    GameObject* ball = Ball("Ball", {0, 0.25f});
+    auto* ballLog = ball->AddComponent<ContactLog>();
+    auto* floorLog = rt.world().Find("Floor")->AddComponent<ContactLog>();
+    Step(5);
+    ASSERT_EQ(ballLog->collisionEnter, 1);
+    // The zone's first listener takes the floor away, which tells the ball and the floor of
+    // their exit while the zone's own entry is still being told.
+    GameObject* zone = Box("Zone", {10, 0}, {2, 2}, true);
+    auto* first = zone->AddComponent<ContactLog>();
+    auto* second = zone->AddComponent<ContactLog>();
+    first->onTriggerEnter = [&](Collider2D&) { rt.world().Find("Floor")->GetComponent<Collider2D>()->SetEnabled(false); };
+    GameObject* probe = Ball("Probe", {10, 5});
+    Body(probe).gravityScale = 0;
+    Step();
+    probe->transform().SetPosition({10, 0});
+    Step();
+    EXPECT_EQ(first->triggerEnter, 1);
+    EXPECT_EQ(second->triggerEnter, 1);
+    EXPECT_EQ(ballLog->collisionExit, 1);
+    EXPECT_EQ(floorLog->collisionExit, 1);
+    EXPECT_EQ(ballLog->collisionEnter, 1);
+    EXPECT_EQ(first->triggerExit + second->triggerExit, 0);
+}
+
 TEST_F(PhysicsContactTest, StayStopsWhileBothSleep) {
     Machine();
     GameObject* ball = Ball("Ball", {0, 0.3f});
