@@ -99,6 +99,9 @@ void* SdlRenderBackend::TextureFor(uint32_t id) {
         }
     } else {
         t = SDL_CreateTextureFromSurface(s_->renderer, surface);
+        // The window's renderer keeps its own copy: a file's picture can let its pixels go (a
+        // screenshot or the software renderer reads them again).
+        if (t) textures_.ForgetPixels(id);
     }
     if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     s_->uploaded[id] = {t, info->version};

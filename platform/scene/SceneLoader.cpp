@@ -8,6 +8,8 @@
 
 #include "platform/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/render/SpriteStore.h"
+#include "platform/render/TextureStore.h"
 
 using json = nlohmann::json;
 
@@ -655,8 +657,25 @@ float SceneLoader::PrepareTemplates(ParsedScene& scene, int count) {
     return scene.seen.empty() ? 1.f : static_cast<float>(done) / static_cast<float>(scene.seen.size());
 }
 
+namespace {
+// Every string of a scene or template that names a sprite starts its picture reading ahead,
+// so the first frames that show it need not wait for the decoding.
+void ReadSpritesAhead(const json& node, SpriteStore& sprites) {
+    if (node.is_string()) {
+        sprites.ReadAhead(node.get_ref<const std::string&>());
+    } else if (node.is_structured()) {
+        for (const json& child : node) ReadSpritesAhead(child, sprites);
+    }
+}
+}  // namespace
+
 bool SceneLoader::BuildScene(const ParsedScene& scene, const std::string& sceneName, bool additive) {
     errors_.clear();
+    if (runtime_.Module<TextureStore>().readAhead()) {
+        SpriteStore& sprites = runtime_.Module<SpriteStore>();
+        ReadSpritesAhead(scene.doc, sprites);
+        for (auto& [key, t] : scene.templates) ReadSpritesAhead(t->data()->root, sprites);
+    }
     for (auto& [key, t] : scene.templates) cache_.emplace(key, t);
     if (!additive) runtime_.NotifySceneUnloading();
     World& world = runtime_.world();
