@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <new>
 #include <thread>
 
 #include "platform/Runtime.h"
@@ -15,9 +16,13 @@
 
 namespace {
 
+// Room for a picture's pixels, made with new[] and so not zeroed: the decoder writes every
+// byte, and zeroing first would touch every page twice.
+using PixelBuffer = std::unique_ptr<uint8_t[]>;
+
 // Pixels of the game's own format, read without SDL (so on any thread).
 struct OwnPicture {
-    std::unique_ptr<uint8_t[]> pixels;
+    PixelBuffer pixels;
     int width = 0, height = 0;
 };
 
@@ -35,14 +40,18 @@ OwnPicture ReadOwn(const std::string& file) {
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return p;
     std::vector<uint8_t> bytes;
-    uint8_t chunk[1 << 16];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long size = std::ftell(f);
+        if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+            bytes.resize(static_cast<size_t>(size));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        }
+    }
     std::fclose(f);
     int w = 0, h = 0;
     if (!PictureCodec::ReadSize(bytes.data(), bytes.size(), w, h)) return p;
-    // Not value-initialised: the decoder writes every byte, and zeroing first would touch it all twice.
-    std::unique_ptr<uint8_t[]> px(new uint8_t[static_cast<size_t>(w) * h * 4]);
-    if (!PictureCodec::Decode(bytes.data(), bytes.size(), px.get(), static_cast<size_t>(w) * 4, DecodeThreads())) return p;
+    PixelBuffer px(new (std::nothrow) uint8_t[static_cast<size_t>(w) * h * 4]);
+    if (!px || !PictureCodec::Decode(bytes.data(), bytes.size(), px.get(), static_cast<size_t>(w) * 4, DecodeThreads())) return p;
     p = {std::move(px), w, h};
     return p;
 }
@@ -52,10 +61,11 @@ OwnPicture ReadOwn(const std::string& file) {
 struct TextureStore::Entry {
     TextureInfo info;
     SDL_Surface* surface = nullptr;
-    std::unique_ptr<uint8_t[]> own;  // the pixels behind `surface` when read from our own format
+    PixelBuffer own;  // the pixels behind `surface` when read from our own format
     std::string file;                // where the pixels are read from; "" for pictures made in memory
     bool failed = false;             // it could not be read
     std::future<OwnPicture> ahead;   // being read on a worker
+    uint64_t lastAsked = 0;          // the frame its pixels were last asked for
     ~Entry() {
         if (ahead.valid()) ahead.wait();
         Drop();
@@ -146,6 +156,24 @@ void TextureStore::ReadAhead(TextureId id) {
 #endif
 }
 
+void TextureStore::OnSceneUnloading() {
+    sceneFrame_ = frame_;
+    sweepAt_ = frame_ + kSettleFrames;
+}
+
+void TextureStore::OnFrameEnd() {
+    ++frame_;
+    if (frame_ != sweepAt_) return;
+    sweepAt_ = 0;
+    for (auto& [id, e] : entries_)
+        if (!e->file.empty() && e->lastAsked < sceneFrame_) {
+            // Read ahead for this scene but not drawn yet: it may never be.
+            if (e->ahead.valid()) e->ahead.wait();
+            e->ahead = {};
+            e->Drop();
+        }
+}
+
 void TextureStore::ForgetPixels(TextureId id) {
     auto it = entries_.find(id);
     if (it != entries_.end() && !it->second->file.empty()) it->second->Drop();
@@ -155,6 +183,7 @@ TextureStore::Entry* TextureStore::Decoded(TextureId id) const {
     auto it = entries_.find(id);
     if (it == entries_.end()) return nullptr;
     Entry& e = *it->second;
+    e.lastAsked = frame_;
     if (!e.surface && !e.file.empty() && !e.failed) {
         e.Read();
         if (!e.surface) {

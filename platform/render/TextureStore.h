@@ -27,6 +27,13 @@ public:
     explicit TextureStore(Runtime& rt);
     ~TextureStore() override;
 
+    // Half a second after a scene change, files' pictures whose pixels nobody asked for since
+    // then let them go (the last scene's art, and art read ahead that was not drawn): they are
+    // read again only if they show.
+    static constexpr int kSettleFrames = 30;
+    void OnSceneUnloading() override;
+    void OnFrameEnd() override;
+
     // A PNG (or a picture of the game's own format) by path inside the content folder (or
     // absolute); 0 with one warning when unreadable.
     TextureId Load(const std::string& path);
@@ -76,4 +83,7 @@ private:
     mutable std::unordered_map<std::string, bool> warned_;
     TextureId next_ = 1;
     bool readAhead_ = false;
+    uint64_t frame_ = 0;       // frames ended
+    uint64_t sceneFrame_ = 0;  // the frame of the last scene change
+    uint64_t sweepAt_ = 0;     // when to let go of what that scene did not ask for; 0: not due
 };

@@ -658,14 +658,29 @@ float SceneLoader::PrepareTemplates(ParsedScene& scene, int count) {
 }
 
 namespace {
-// Every string of a scene or template that names a sprite starts its picture reading ahead,
-// so the first frames that show it need not wait for the decoding.
-void ReadSpritesAhead(const json& node, SpriteStore& sprites) {
-    if (node.is_string()) {
-        sprites.ReadAhead(node.get_ref<const std::string&>());
-    } else if (node.is_structured()) {
-        for (const json& child : node) ReadSpritesAhead(child, sprites);
+// The sprites an object shows when the scene starts: every string of its components that names
+// one, then its template's and its children's, leaving out objects made inactive (panels,
+// themes not chosen) so that only pictures the first frames draw are read ahead.
+void ReadSpritesAhead(const json& node, const ParsedScene& scene, SpriteStore& sprites, int depth = 0) {
+    if (!node.is_object() || depth > 200) return;
+    if (auto a = node.find("active"); a != node.end() && a->is_boolean() && !a->get<bool>()) return;
+    std::vector<const json*> strings;
+    if (auto c = node.find("components"); c != node.end()) strings.push_back(&*c);
+    while (!strings.empty()) {
+        const json& v = *strings.back();
+        strings.pop_back();
+        if (v.is_string())
+            sprites.ReadAhead(v.get_ref<const std::string&>());
+        else if (v.is_structured())
+            for (const json& child : v) strings.push_back(&child);
     }
+    if (auto t = node.find("template"); t != node.end() && t->is_string()) {
+        std::string key = TemplateKey(t->get<std::string>());
+        for (auto& [k, tpl] : scene.templates)
+            if (k == key) ReadSpritesAhead(tpl->data()->root, scene, sprites, depth + 1);
+    }
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+        for (const json& k : *kids) ReadSpritesAhead(k, scene, sprites, depth + 1);
 }
 }  // namespace
 
@@ -673,8 +688,7 @@ bool SceneLoader::BuildScene(const ParsedScene& scene, const std::string& sceneN
     errors_.clear();
     if (runtime_.Module<TextureStore>().readAhead()) {
         SpriteStore& sprites = runtime_.Module<SpriteStore>();
-        ReadSpritesAhead(scene.doc, sprites);
-        for (auto& [key, t] : scene.templates) ReadSpritesAhead(t->data()->root, sprites);
+        for (const json& node : scene.doc["objects"]) ReadSpritesAhead(node, scene, sprites);
     }
     for (auto& [key, t] : scene.templates) cache_.emplace(key, t);
     if (!additive) runtime_.NotifySceneUnloading();
