@@ -61,11 +61,11 @@ OwnPicture ReadOwn(const std::string& file) {
 struct TextureStore::Entry {
     TextureInfo info;
     SDL_Surface* surface = nullptr;
-    PixelBuffer own;  // the pixels behind `surface` when read from our own format
-    std::string file;                // where the pixels are read from; "" for pictures made in memory
-    bool failed = false;             // it could not be read
-    std::future<OwnPicture> ahead;   // being read on a worker
-    uint64_t lastAsked = 0;          // the frame its pixels were last asked for
+    PixelBuffer own;                // the pixels behind `surface` when read from our own format
+    std::string file;               // where the pixels are read from; "" for pictures made in memory
+    bool failed = false;            // it could not be read
+    std::future<OwnPicture> ahead;  // being read on a worker
+    uint64_t lastAsked = 0;         // the frame its pixels were last asked for
     ~Entry() {
         if (ahead.valid()) ahead.wait();
         Drop();
