@@ -2,7 +2,9 @@
 // A component with an enabled flag and the fixed moments the world calls, in this order
 // within a frame: physics steps (FixedUpdate, contacts), Update, sequences, LateUpdate,
 // rendering (visibility), end of frame, destruction.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/objects/Component.h"
 #include "platform/time/Sequence.h"
@@ -54,11 +56,40 @@ public:
     // Calls an operation by name now; false (and a log error) when this type has none.
     bool CallOperation(const std::string& operation);
 
+    // The frame moments a type of behaviour has its own code for: the world calls only those.
+    enum Moments : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllMoments = 7 };
+    template <class T>
+    static constexpr uint8_t MomentsOf();
+
 private:
     friend class World;
     friend class GameObject;
+    uint8_t moments_ = kAllMoments;
     bool enabled_ = true;
     bool started_ = false;
     bool startQueued_ = false;
     bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
 };
+
+template <class T>
+constexpr uint8_t Behaviour::MomentsOf() {
+    // A moment that is still Behaviour's own does nothing. One that cannot be named from
+    // here (not public, or overloaded) counts as the type's own.
+    uint8_t m = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= kFixedUpdate;
+    } else {
+        m |= kFixedUpdate;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= kUpdate;
+    } else {
+        m |= kUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= kLateUpdate;
+    } else {
+        m |= kLateUpdate;
+    }
+    return m;
+}

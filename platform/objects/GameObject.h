@@ -55,6 +55,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour*>(raw)->moments_ = Behaviour::MomentsOf<T>();
         Attach(std::move(owned), &typeid(T));
         return raw;
     }

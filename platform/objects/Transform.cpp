@@ -11,8 +11,14 @@ static Vec3 SafeInverse(Vec3 s) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-    Vec3 local = localPosition_ + localRotation_ * Vec3::Scale(localScale_, p);
-    return parent_ ? parent_->TransformPoint(local) : local;
+    for (const Transform* t = this; t; t = t->parent_) p = t->localPosition_ + t->localRotation_ * Vec3::Scale(t->localScale_, p);
+    return p;
+}
+
+void Transform::TransformPoints(Vec3* points, size_t count) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        for (size_t i = 0; i < count; ++i)
+            points[i] = t->localPosition_ + t->localRotation_ * Vec3::Scale(t->localScale_, points[i]);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 w) const {

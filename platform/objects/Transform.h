@@ -30,6 +30,8 @@ public:
     Vec3 lossyScale() const;
 
     Vec3 TransformPoint(Vec3 local) const;
+    // Several points in one walk up the parents, each exactly as TransformPoint maps it.
+    void TransformPoints(Vec3* points, size_t count) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }

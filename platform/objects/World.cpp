@@ -13,6 +13,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     GameObject* go = owned.get();
     go->sceneIndex_ = activeScene_;
     objects_.push_back(std::move(owned));
+    LayoutChanged();
     go->AddComponent<Transform>();
     go->transform_ = static_cast<Transform*>(go->components_.front().get());
     if (parent) {
@@ -27,6 +28,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 }
 
 void World::Register(Component* c) {
+    LayoutChanged();
     auto* b = dynamic_cast<Behaviour*>(c);
     if (b) {
         b->worldIndex_ = behaviours_.size();
@@ -201,10 +203,12 @@ void World::DestroyObjectNow(GameObject* go) {
                 if (b->worldIndex_ < behaviours_.size()) behaviours_[b->worldIndex_] = nullptr;
                 --behaviourCount_;
             }
+        LayoutChanged();
         g->components_.clear();
         for (auto& slot : objects_)
             if (slot.get() == g) { slot.reset(); break; }
     }
+    LayoutChanged();
     needsCompact_ = true;
 }
 
@@ -222,6 +226,7 @@ void World::DestroyComponentNow(Component* c) {
         --behaviourCount_;
     }
     auto& list = c->gameObject_->components_;
+    LayoutChanged();
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) { list.erase(it); break; }
     needsCompact_ = true;
@@ -378,13 +383,13 @@ void World::RunStarts() {
 }
 
 void World::RunFixedUpdate() {
-    ForEachActiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    ForEachActiveBehaviour(Behaviour::kFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-    ForEachActiveBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachActiveBehaviour(Behaviour::kUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void World::RunLateUpdate() {
-    ForEachActiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    ForEachActiveBehaviour(Behaviour::kLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
 }

@@ -3,6 +3,8 @@
 // frame), activation, lookups, scenes, and the per-frame behaviour moments.
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/objects/GameObject.h"
@@ -37,18 +39,29 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& o : objects_)
-            if (o && !o->destroyPending_ && (includeInactive || o->activeInHierarchy_))
-                if (auto* t = o->GetComponent<T>()) return t;
+        for (const TypedComponent& t : ComponentsOfType<T>())
+            if (Findable(t.component, includeInactive)) return static_cast<T*>(t.asType);
+        return nullptr;
+    }
+    // The first such object for which pick(T&) is true.
+    template <class T, class Pick>
+    T* FindObjectOfType(Pick&& pick, bool includeInactive = false) const {
+        for (const TypedComponent& t : ComponentsOfType<T>())
+            if (Findable(t.component, includeInactive) && pick(*static_cast<T*>(t.asType))) return static_cast<T*>(t.asType);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& o : objects_)
-            if (o && !o->destroyPending_ && (includeInactive || o->activeInHierarchy_))
-                o->AppendComponents(out);
+        FindObjectsOfType(out, includeInactive);
         return out;
+    }
+    // The same into a list the caller keeps, so a lookup every frame allocates nothing.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (const TypedComponent& t : ComponentsOfType<T>())
+            if (Findable(t.component, includeInactive)) out.push_back(static_cast<T*>(t.asType));
     }
     const std::vector<Transform*>& roots() const { return roots_; }
     size_t objectCount() const;
@@ -79,12 +92,17 @@ public:
     // Calls f for every live behaviour that is active and enabled (and started).
     template <class F>
     void ForEachActiveBehaviour(F&& f) {
+        ForEachActiveBehaviour(Behaviour::kAllMoments, f);
+    }
+    // The same for the behaviours whose type has its own code for one of these moments.
+    template <class F>
+    void ForEachActiveBehaviour(uint8_t moments, F&& f) {
         // Slots of behaviours destroyed meanwhile read null; the list is compacted only after.
         ++iterating_;
         size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy_) f(*b);
+            if (b && (b->moments_ & moments) && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy_) f(*b);
         }
         --iterating_;
     }
@@ -111,6 +129,35 @@ private:
     void Compact();
     GameObject* FindImpl(const std::string& nameOrPath, bool includeInactive) const;
 
+    // Lookups by type read a list of every component of that type in object order, whatever
+    // its state, made again only after an object or a component came or went (layout_).
+    struct TypedComponent {
+        Component* component;
+        void* asType;
+    };
+    struct TypeIndex {
+        uint64_t layout = ~uint64_t{0};
+        std::vector<TypedComponent> components;
+    };
+    template <class T>
+    const std::vector<TypedComponent>& ComponentsOfType() const {
+        TypeIndex& index = byType_[&typeid(T)];
+        if (index.layout != layout_) {
+            index.components.clear();
+            for (auto& o : objects_)
+                if (o)
+                    for (auto& c : o->components_)
+                        if (T* t = ComponentAs<T>(c.get())) index.components.push_back({c.get(), t});
+            index.layout = layout_;
+        }
+        return index.components;
+    }
+    static bool Findable(const Component* c, bool includeInactive) {
+        const GameObject& o = *c->gameObject_;
+        return !o.destroyPending_ && (includeInactive || o.activeInHierarchy_) && !c->destroyPending_;
+    }
+    void LayoutChanged() { ++layout_; }
+
     Runtime& runtime_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
@@ -124,5 +171,7 @@ private:
     int iterating_ = 0;
     std::vector<std::string> sceneNames_{"", "DontDestroyOnLoad"};
     int activeScene_ = 0;
+    uint64_t layout_ = 0;
+    mutable std::unordered_map<const std::type_info*, TypeIndex> byType_;
     static constexpr int kPersistentScene = 1;
 };

@@ -19,8 +19,9 @@ struct ContactPoint2D {
 
 class Collision2D {
 public:
-    Collision2D(Collider2D* other, Collider2D* self, Vec2 relativeVelocity, std::vector<ContactPoint2D> contacts)
-        : other_(other), self_(self), relativeVelocity_(relativeVelocity), contacts_(std::move(contacts)) {}
+    // The contacts are the physics module's own, read where they are: no copy per moment.
+    Collision2D(Collider2D* other, Collider2D* self, Vec2 relativeVelocity, const std::vector<ContactPoint2D>& contacts)
+        : other_(other), self_(self), relativeVelocity_(relativeVelocity), contacts_(&contacts) {}
 
     // The other collider and what it belongs to.
     Collider2D* collider() const { return other_; }
@@ -36,12 +37,12 @@ public:
     // The other body's velocity relative to this one, taken as they met (for the entry
     // moment) or after the step (stay, exit).
     Vec2 relativeVelocity() const { return relativeVelocity_; }
-    const std::vector<ContactPoint2D>& contacts() const { return contacts_; }
-    int contactCount() const { return static_cast<int>(contacts_.size()); }
+    const std::vector<ContactPoint2D>& contacts() const { return *contacts_; }
+    int contactCount() const { return static_cast<int>(contacts_->size()); }
 
 private:
     Collider2D* other_;
     Collider2D* self_;
     Vec2 relativeVelocity_;
-    std::vector<ContactPoint2D> contacts_;
+    const std::vector<ContactPoint2D>* contacts_;
 };

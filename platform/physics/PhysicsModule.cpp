@@ -85,6 +85,13 @@ private:
     PhysicsModule& module_;
 };
 
+struct PhysicsModule::Held {
+    Rigidbody2D* rb;
+    b2Vec2 position;
+    b2Vec2 velocity;
+    float angularVelocity;
+};
+
 struct PhysicsModule::PendingMoment {
     Moment moment;
     bool trigger;
@@ -442,13 +449,10 @@ void PhysicsModule::OnPhysicsStep() {
     SyncTransforms();
     float dt = stepLength();
 
-    struct Held {
-        Rigidbody2D* rb;
-        b2Vec2 position;
-        b2Vec2 velocity;
-        float angularVelocity;
-    };
-    std::vector<Held> frozen, moved;
+    std::vector<Held>& frozen = frozen_;
+    std::vector<Held>& moved = moved_;
+    frozen.clear();
+    moved.clear();
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
         if (!rb->appliedEnabled_) {
@@ -575,7 +579,10 @@ void PhysicsModule::GatherPairs(std::vector<Pair>& out) {
         out.push_back({a->instanceId(), b->instanceId(), a, b, fa->IsSensor() || fb->IsSensor(), contact});
     }
     AddKinematicTriggerPairs(out);
-    std::stable_sort(out.begin(), out.end());
+    // Sorted by key, in found order within a key (the first is kept), as a stable sort would,
+    // but without the stable sort's buffer every step.
+    for (size_t i = 0; i < out.size(); ++i) out[i].found = static_cast<uint32_t>(i);
+    std::sort(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x < y || (!(y < x) && x.found < y.found); });
     out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }), out.end());
 }
 
@@ -691,10 +698,19 @@ void PhysicsModule::Deliver(Moment m, bool trigger, Collider2D& self, Collider2D
 
 void PhysicsModule::DispatchContacts() {
     GatherPairs(scratch_);
-    std::vector<PendingMoment> moments;
+    // The list of the last step, reused with its contact lists (a handler that steps again
+    // would get a fresh one).
+    std::vector<PendingMoment> moments = std::move(moments_);
+    size_t count = 0;
     auto note = [&](Moment m, const Pair& p, bool trigger, bool withContact) {
         if (!HasReceivers(*p.a) && !HasReceivers(*p.b)) return;
-        PendingMoment pm{m, trigger, Ref<Collider2D>(p.a), Ref<Collider2D>(p.b), {}, {}};
+        if (count == moments.size()) moments.emplace_back();
+        PendingMoment& pm = moments[count++];
+        pm.moment = m;
+        pm.trigger = trigger;
+        pm.a = Ref<Collider2D>(p.a);
+        pm.b = Ref<Collider2D>(p.b);
+        pm.contacts.clear();
         pm.relativeVelocity = RelativeVelocity(*p.a, *p.b);
         if (m == Moment::Enter)
             for (const Impact& i : impacts_)
@@ -707,7 +723,6 @@ void PhysicsModule::DispatchContacts() {
             for (int32 i = 0; i < p.contact->GetManifold()->pointCount; ++i)
                 pm.contacts.push_back({V(wm.points[i]), V(wm.normal) * sign, wm.separations[i]});
         }
-        moments.push_back(std::move(pm));
     };
     size_t i = 0, j = 0;
     while (i < pairs_.size() || j < scratch_.size()) {
@@ -734,7 +749,8 @@ void PhysicsModule::DispatchContacts() {
     for (Pair& p : pairs_) p.contact = nullptr;
     impacts_.clear();
 
-    for (PendingMoment& pm : moments) {
+    for (size_t k = 0; k < count; ++k) {
+        PendingMoment& pm = moments[k];
         Collider2D* a = pm.a.get();
         Collider2D* b = pm.b.get();
         if (!a || !b) continue;
@@ -749,6 +765,8 @@ void PhysicsModule::DispatchContacts() {
         for (auto& cp : pm.contacts) cp.normal = -cp.normal;
         Deliver(pm.moment, pm.trigger, *a, *b, pm.relativeVelocity, pm.contacts);
     }
+    for (size_t k = 0; k < count; ++k) moments[k].a = moments[k].b = nullptr;
+    moments_ = std::move(moments);
 }
 
 void PhysicsModule::ExitAllPairsOf(Collider2D& c) {

@@ -86,6 +86,7 @@ private:
         Collider2D* b = nullptr;
         bool trigger = false;
         b2Contact* contact = nullptr;  // only while the step's pairs are gathered
+        uint32_t found = 0;            // the order it was found in, for sorting
         bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
         bool SameAs(const Pair& o) const { return lo == o.lo && hi == o.hi; }
     };
@@ -141,6 +142,10 @@ private:
     std::vector<Pair> pairs_;     // touching after the last step, sorted by key
     std::vector<Pair> scratch_;
     std::vector<Impact> impacts_;
+    // Kept from step to step, so that a step allocates nothing once they have grown.
+    struct Held;
+    std::vector<Held> frozen_, moved_;
+    std::vector<PendingMoment> moments_;
     bool stepping_ = false;
     bool quietExits_ = false;
 };

@@ -14,13 +14,12 @@ void Camera::Describe(Description<Camera>& d) {
 void Camera::Awake() { runtime().Module<RenderModule>(); }
 
 Camera* Camera::main(Runtime& rt) {
-    Camera* first = nullptr;
-    for (Camera* c : rt.world().FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->CompareTag("MainCamera")) return c;
-        if (!first) first = c;
-    }
-    return first;
+    // Asked many times a frame: the world's index by type makes this a walk over its cameras.
+    static const std::string kMain = "MainCamera";
+    World& world = rt.world();
+    if (Camera* c = world.FindObjectOfType<Camera>([](Camera& k) { return k.enabled() && k.CompareTag(kMain); }))
+        return c;
+    return world.FindObjectOfType<Camera>([](Camera& k) { return k.enabled(); });
 }
 
 Camera* Camera::main() { return main(Runtime::Current()); }

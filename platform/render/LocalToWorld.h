@@ -8,11 +8,12 @@ struct LocalToWorld {
 
     static LocalToWorld Of(const Transform& t) {
         LocalToWorld m;
-        Vec3 o = t.TransformPoint({0, 0, 0});
-        m.origin = o.xy();
-        m.z = o.z;
-        m.axisX = t.TransformPoint({1, 0, 0}).xy() - m.origin;
-        m.axisY = t.TransformPoint({0, 1, 0}).xy() - m.origin;
+        Vec3 p[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        t.TransformPoints(p, 3);
+        m.origin = p[0].xy();
+        m.z = p[0].z;
+        m.axisX = p[1].xy() - m.origin;
+        m.axisY = p[2].xy() - m.origin;
         return m;
     }
     Vec2 operator()(Vec2 p) const { return origin + axisX * p.x + axisY * p.y; }

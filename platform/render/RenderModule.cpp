@@ -76,7 +76,8 @@ RenderView ViewOf(const Camera& cam, Vec2 screen) {
 
 void RenderModule::UpdateVisibility(Camera* cam, const std::vector<Ref<Renderer>>& renderers) {
     // Renderers seen last frame that are gone, disabled or inactive are no longer visible.
-    std::vector<Ref<Renderer>> stillVisible;
+    std::vector<Ref<Renderer>>& stillVisible = stillVisible_;
+    stillVisible.clear();
     for (auto& ref : visible_) {
         Renderer* r = ref.get();
         if (!r) continue;
@@ -87,7 +88,8 @@ void RenderModule::UpdateVisibility(Camera* cam, const std::vector<Ref<Renderer>
         }
         stillVisible.push_back(ref);
     }
-    visible_ = std::move(stillVisible);
+    visible_.swap(stillVisible);
+    stillVisible.clear();
     if (!cam) return;
     Bounds2D view = cam->ViewBounds();
     for (auto& ref : renderers) {
@@ -133,8 +135,9 @@ RenderBackend* RenderModule::Software() {
 }
 
 void RenderModule::OnRender() {
-    std::vector<Ref<Renderer>> renderers;
-    for (Renderer* r : rt_.world().FindObjectsOfType<Renderer>()) renderers.emplace_back(r);
+    rt_.world().FindObjectsOfType(found_);
+    std::vector<Ref<Renderer>>& renderers = renderers_;
+    renderers.assign(found_.begin(), found_.end());
     Camera* cam = Camera::main(rt_);
     UpdateVisibility(cam, renderers);
 

@@ -71,5 +71,8 @@ private:
     std::vector<std::string> captures_;
     std::vector<std::string> failedCaptures_;
     std::vector<Ref<Renderer>> visible_;
+    // Kept from frame to frame so that a frame allocates nothing.
+    std::vector<Renderer*> found_;
+    std::vector<Ref<Renderer>> renderers_, stillVisible_;
     long framesDrawn_ = 0;
 };

@@ -137,7 +137,8 @@ void SkeletonAnimation::BuildQuads(std::vector<Quad>& out, bool needTextures) co
 }
 
 void SkeletonAnimation::Submit(DrawList& list, const Camera&) {
-    std::vector<Quad> quads;
+    std::vector<Quad>& quads = quads_;
+    quads.clear();
     BuildQuads(quads, true);
     float z = transform().position().z;
     DrawCommand cmd;
@@ -164,7 +165,8 @@ void SkeletonAnimation::Submit(DrawList& list, const Camera&) {
 }
 
 Bounds2D SkeletonAnimation::WorldBounds() const {
-    std::vector<Quad> quads;
+    std::vector<Quad>& quads = quads_;
+    quads.clear();
     BuildQuads(quads, false);
     Bounds2D b;
     for (auto& q : quads)

@@ -66,6 +66,7 @@ private:
         Color color;
     };
     void BuildQuads(std::vector<Quad>& out, bool needTextures) const;
+    mutable std::vector<Quad> quads_;  // reused by every frame's bounds and drawing
     std::shared_ptr<const SkeletonData> data_;
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
