@@ -246,6 +246,11 @@ size_t TextureStore::pixelBytes() const {
     return n;
 }
 
+bool TextureStore::HasOrReads(TextureId id) const {
+    auto it = entries_.find(id);
+    return it != entries_.end() && (it->second->surface || it->second->ahead.valid());
+}
+
 void* TextureStore::Surface(TextureId id) const {
     Entry* e = Decoded(id);
     return e ? e->surface : nullptr;

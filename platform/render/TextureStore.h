@@ -66,6 +66,8 @@ public:
     size_t count() const { return entries_.size(); }
     // Bytes of pixels held on the CPU side now, of every picture.
     size_t pixelBytes() const;
+    // Whether a picture's pixels are in memory or being read ahead.
+    bool HasOrReads(TextureId id) const;
 
     // Writes RGBA bytes as a PNG; false when it cannot.
     static bool SavePng(const std::string& file, int width, int height, const uint8_t* rgba);

@@ -661,7 +661,9 @@ namespace {
 // The sprites an object shows when the scene starts: every string of its components that names
 // one, then its template's and its children's, leaving out objects made inactive (panels,
 // themes not chosen) so that only pictures the first frames draw are read ahead.
-void ReadSpritesAhead(const json& node, const ParsedScene& scene, SpriteStore& sprites, int depth = 0) {
+using TemplateCache = std::unordered_map<std::string, std::shared_ptr<const Template>>;
+
+void ReadSpritesAhead(const json& node, const TemplateCache& templates, SpriteStore& sprites, int depth = 0) {
     if (!node.is_object() || depth > 200) return;
     if (auto a = node.find("active"); a != node.end() && a->is_boolean() && !a->get<bool>()) return;
     std::vector<const json*> strings;
@@ -674,22 +676,16 @@ void ReadSpritesAhead(const json& node, const ParsedScene& scene, SpriteStore& s
         else if (v.is_structured())
             for (const json& child : v) strings.push_back(&child);
     }
-    if (auto t = node.find("template"); t != node.end() && t->is_string()) {
-        std::string key = TemplateKey(t->get<std::string>());
-        for (auto& [k, tpl] : scene.templates)
-            if (k == key) ReadSpritesAhead(tpl->data()->root, scene, sprites, depth + 1);
-    }
+    if (auto t = node.find("template"); t != node.end() && t->is_string())
+        if (auto found = templates.find(TemplateKey(t->get<std::string>())); found != templates.end())
+            ReadSpritesAhead(found->second->data()->root, templates, sprites, depth + 1);
     if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
-        for (const json& k : *kids) ReadSpritesAhead(k, scene, sprites, depth + 1);
+        for (const json& k : *kids) ReadSpritesAhead(k, templates, sprites, depth + 1);
 }
 }  // namespace
 
 bool SceneLoader::BuildScene(const ParsedScene& scene, const std::string& sceneName, bool additive) {
     errors_.clear();
-    if (runtime_.Module<TextureStore>().readAhead()) {
-        SpriteStore& sprites = runtime_.Module<SpriteStore>();
-        for (const json& node : scene.doc["objects"]) ReadSpritesAhead(node, scene, sprites);
-    }
     for (auto& [key, t] : scene.templates) cache_.emplace(key, t);
     if (!additive) runtime_.NotifySceneUnloading();
     World& world = runtime_.world();
@@ -703,6 +699,11 @@ bool SceneLoader::BuildScene(const ParsedScene& scene, const std::string& sceneN
         Scope& scope = b.NewScope();
         for (auto& node : scene.doc["objects"]) b.Build(node, nullptr, scope, Context{scene.label, "", ""});
         b.ResolveAll();
+    }
+    // Built, so every template it is made from is known: its first frames' art starts reading.
+    if (runtime_.Module<TextureStore>().readAhead()) {
+        SpriteStore& sprites = runtime_.Module<SpriteStore>();
+        for (const json& node : scene.doc["objects"]) ReadSpritesAhead(node, cache_, sprites);
     }
     runtime_.ReportLoadErrors(errors_);
     world.EndCreation();

@@ -7,6 +7,7 @@
 #include "platform/render/PictureCodec.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/SdlRenderBackend.h"
+#include "platform/render/SpriteStore.h"
 #include "platform/render/TextureStore.h"
 #include "platform/scene/SceneLoader.h"
 #include "tests/platform/render/RenderFixture.h"
@@ -66,6 +67,33 @@ TEST(PictureLifetime, ReadAheadOrNotTheFramesAreTheSame) {
     }
     ASSERT_FALSE(frames[0].empty());
     EXPECT_TRUE(frames[0] == frames[1]);
+}
+
+TEST(PictureLifetime, AScenesActiveObjectsAndTheirTemplatesAreReadAhead) {
+    RenderFixture fx("lifetime_which");
+    AddOwnFormat(fx);
+    // A second page, for sprites of objects that are not shown at the start.
+    std::filesystem::copy_file(fx.dir / "Atlases/fix.tcpx", fx.dir / "Atlases/other.tcpx");
+    std::ofstream(fx.dir / "Atlases/other.json") << R"({"pixels": "other.tcpx", "width": 64, "height": 32,
+        "sprites": {"lone": {"x": 0, "y": 0, "w": 16, "h": 16}}})";
+    std::filesystem::create_directories(fx.dir / "Resources/Prefabs");
+    std::ofstream(fx.dir / "Resources/Prefabs/Shown.json") << R"({"name": "Shown", "children": [
+        {"name": "Part", "components": [{"type": "SpriteRenderer", "sprite": "red"}]}]})";
+    std::ofstream(fx.dir / "Resources/Prefabs/Panel.json") << R"({"name": "Panel", "active": false,
+        "components": [{"type": "SpriteRenderer", "sprite": "lone"}]})";
+    const char* scene = R"({"objects": [
+      {"name": "Hidden", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "lone"}]},
+      {"name": "Closed", "template": "Panel"},
+      {"name": "Machine", "template": "Shown"}]})";
+    for (int draws = 0; draws < 2; ++draws) {
+        auto rt = MakeRuntime(fx);
+        rt->Module<RenderModule>().SetDrawEveryFrame(draws == 1);
+        ASSERT_TRUE(rt->loader().LoadSceneText(scene, "Scenes/s.json", "s"));
+        TextureStore& textures = rt->Module<TextureStore>();
+        EXPECT_EQ(textures.HasOrReads(rt->Module<SpriteStore>().Find("red")->texture), draws == 1)
+            << "a template's child shows at the start; read ahead only in a run that draws";
+        EXPECT_FALSE(textures.HasOrReads(rt->Module<SpriteStore>().Find("lone")->texture)) << "only inactive objects show it";
+    }
 }
 
 TEST(PictureLifetime, ArtNotAskedForSinceASceneChangeIsLetGo) {
