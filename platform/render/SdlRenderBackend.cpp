@@ -68,9 +68,7 @@ int SdlRenderBackend::height() const {
 
 namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-}  // namespace
 
-namespace {
 // Pictures not drawn for two seconds (at 60 frames a second) give their texture back; one that
 // shows again is uploaded anew, from the same pixels.
 constexpr uint64_t kUnusedFrames = 120;
