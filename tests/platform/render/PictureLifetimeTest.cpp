@@ -85,12 +85,17 @@ TEST(PictureLifetime, AScenesActiveObjectsAndTheirTemplatesAreReadAhead) {
       {"name": "Hidden", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "lone"}]},
       {"name": "Closed", "template": "Panel"},
       {"name": "Machine", "template": "Shown"}]})";
+#ifdef __EMSCRIPTEN__
+    const bool threads = false;  // the web build reads every picture on first use
+#else
+    const bool threads = true;
+#endif
     for (int draws = 0; draws < 2; ++draws) {
         auto rt = MakeRuntime(fx);
         rt->Module<RenderModule>().SetDrawEveryFrame(draws == 1);
         ASSERT_TRUE(rt->loader().LoadSceneText(scene, "Scenes/s.json", "s"));
         TextureStore& textures = rt->Module<TextureStore>();
-        EXPECT_EQ(textures.HasOrReads(rt->Module<SpriteStore>().Find("red")->texture), draws == 1)
+        EXPECT_EQ(textures.HasOrReads(rt->Module<SpriteStore>().Find("red")->texture), threads && draws == 1)
             << "a template's child shows at the start; read ahead only in a run that draws";
         EXPECT_FALSE(textures.HasOrReads(rt->Module<SpriteStore>().Find("lone")->texture)) << "only inactive objects show it";
     }
