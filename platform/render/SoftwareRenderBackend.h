@@ -66,6 +66,8 @@ private:
     void Clear(const Cover* keep);
     bool PaintOf(const DrawCommand& c, Paint& paint) const;
     bool CoverOf(const DrawCommand& c, const RenderView& view, Cover& cover);
+    // A quad of one colour over every pixel: the source pixel and share each pixel is blended with.
+    bool Backdrop(const DrawCommand& c, const RenderView& view, uint32_t& src, uint32_t& alpha) const;
     void Triangle(const Corner& a, const Corner& b, const Corner& c, const Paint& paint);
     // Two triangles (a, b, c) and (a, c, d) as one convex quad; false when they are not a
     // parallelogram with matching attributes (then they are drawn as triangles).
@@ -96,15 +98,24 @@ private:
         bool Same(const DrawCommand& c, uint32_t v) const;
         void Take(const DrawCommand& c, uint32_t v, const RenderView& view, int w, int h);
     };
-    // Compares the frame's commands with the last frame's: how many of the first pass to start
-    // from the kept layer, after how many to keep a new one (0: none), and which pixels changed.
-    void Remember(size_t& from, size_t& keepAt);
-    void AddDirty(Cover r);
+    // Compares the frame's commands with the last frame's: which pixels changed, in the
+    // picture and in the layer, and how deep a new layer goes (0: no deeper than it is).
+    size_t Remember();
+    static void AddDirty(std::vector<Cover>& dirty, Cover r);
+    static int64_t Area(const Cover& k) { return int64_t(k.x1 - k.x0 + 1) * (k.y1 - k.y0 + 1); }
+    static int64_t Area(const std::vector<Cover>& rects);
     // Pieces of row y's pixels [x0, x1) inside the changed pixels, left to right.
     int Redrawn(int y, int x0, int x1, int from[], int to[]) const;
     void Flush();
-    // One pass, with what is known of its commands.
-    void DrawPass(const std::vector<const DrawCommand*>& commands, const RenderView& view, std::vector<Seen>& seen, size_t from, size_t keepAt);
+    // Commands [from, to) of the first pass drawn into the layer: only in `only`'s pixels
+    // (drawn again from the clear colour), or whole over what it holds.
+    void IntoLayer(size_t from, size_t to, std::vector<Cover>* only);
+    void ClearRects(const std::vector<Cover>& rects);
+    // What a pass is drawn over: what is there already, the kept layer or the clear colour.
+    enum class Start { Nothing, Layer, Clear };
+    // Commands [from, to) of one pass, with what is known of them.
+    void DrawPass(const std::vector<const DrawCommand*>& commands, const RenderView& view, std::vector<Seen>& seen, size_t from, size_t to,
+                  Start start);
     bool Resolvable(const DrawCommand& c, const Seen& rec) const;
     // Pieces of row y's pixels [x0, x1) that no cover of covers_ paints over.
     int Uncovered(int y, int x0, int x1, int from[8], int to[8]) const;
@@ -128,7 +139,7 @@ private:
     std::map<OpaqueKey, bool> opaque_;
     std::vector<std::pair<size_t, Cover>> later_;
     std::vector<size_t> blurAfter_;
-    // The kept layer: the picture after the first `layerCount_` commands of the frame.
+    // The kept layer: the picture after the first `layerCount_` commands of the first pass.
     struct Pass {
         std::vector<const DrawCommand*> commands;
         RenderView view;
@@ -144,6 +155,7 @@ private:
     static constexpr size_t kMaxDirty = 8;
     bool redrawOnly_ = false;
     std::vector<Cover> dirty_;
+    std::vector<Cover> layerDirty_;  // the same for the layer's commands
     uint8_t clearBytes_[4] = {0, 0, 0, 0};
     std::vector<std::vector<Seen>> seen_;  // the last frame's commands, pass by pass
     uint8_t seenClear_[4] = {0, 0, 0, 0};

@@ -21,7 +21,7 @@ constexpr int kW = 160, kH = 120;
 // What may change in a frame of the run.
 struct Change {
     int frame;
-    enum What { MoveBackground, TurnGlass, MoveView, NewClear, RepaintPicture, AddBlur, DropCommand, OpenPanel } what;
+    enum What { MoveBackground, TurnGlass, MoveView, NewClear, RepaintPicture, AddBlur, DropCommand, OpenPanel, FadeBackdrop, CloseBackdrop } what;
 };
 
 class SoftwareLayerTest : public ::testing::Test {
@@ -94,6 +94,13 @@ protected:
         out.push_back(Box(0, 0, happened(Change::TurnGlass) ? 11 : 12, 9, 0, Color::White(), edged));  // the glass
         out.push_back(Box(-6.5f, 0, 2, 11, 0, Color::White(), opaque));                               // a pillar
         out.push_back(Box(0.3f * std::sin(f * 0.2f), 4, 3, 1.5f, 0.1f * f, {1, 1, 1, 0.9f}, soft));     // the claw
+        if (happened(Change::FadeBackdrop) && !happened(Change::CloseBackdrop)) {
+            // A prize shown over the machine: a dimmed backdrop over the whole screen fades in
+            // while the balls go on moving below it, and the prize grows over it.
+            float t = std::min(1.0f, static_cast<float>(f % 40) / 30);
+            out.push_back(Box(0, 0, 17, 13, 0, {0.1f, 0.15f, 0.3f, 0.6f * t}, 0));
+            out.push_back(Box(0, 0.5f, 2 + 2 * t, 2 + 2 * t, 0, Color::White(), edged));
+        }
         return out;
     }
 
@@ -171,6 +178,9 @@ TEST_F(SoftwareLayerTest, AFrameStartedFromWhatWasKeptIsTheFrameDrawnAfresh) {
         {"a blur comes in", {{60, Change::AddBlur}}},
         {"a command goes", {{80, Change::DropCommand}}},
         {"a panel opens over everything", {{85, Change::OpenPanel}}},
+        {"a backdrop fades in over the machine", {{50, Change::FadeBackdrop}}},
+        {"a backdrop comes and goes", {{30, Change::FadeBackdrop}, {95, Change::CloseBackdrop}, {96, Change::MoveBackground}}},
+        {"a backdrop over a blur", {{50, Change::FadeBackdrop}, {70, Change::AddBlur}}},
         {"several at once", {{40, Change::OpenPanel}, {40, Change::TurnGlass}, {41, Change::MoveBackground}, {120, Change::AddBlur}}},
     };
     for (auto& c : cases) Run(c.changes, 160, c.name);
