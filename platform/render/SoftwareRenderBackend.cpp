@@ -655,10 +655,12 @@ size_t SoftwareRenderBackend::Remember() {
     blurSeen_ = blur;
     size_t keepAt = std::min(std::max(settled, veil), firstBlur);
     if (firstBlur < layerCount_) layerKept = false;
-    // Much changed in it, or changes in a layer deeper than it should be (the backdrop that
-    // took it there has gone): taken again.
-    if (layerKept && !layerDirty_.empty() && (keepAt < layerCount_ || Area(layerDirty_) * 2 >= int64_t(w_) * h_)) layerKept = false;
-    if (!layerKept) layerCount_ = 0, layerDirty_.clear();
+    // Much changed in it, or changes in it once the backdrop it reached up to has gone (what
+    // is left of it would be drawn again in it for nothing): taken again.
+    if (layerKept && !layerDirty_.empty() && (Area(layerDirty_) * 2 >= int64_t(w_) * h_ || (layerToBackdrop_ && veil != layerCount_)))
+        layerKept = false;
+    if (!layerKept) layerCount_ = 0, layerDirty_.clear(), layerToBackdrop_ = false;
+    if (keepAt > layerCount_) layerToBackdrop_ = keepAt == veil && veil > settled;
     // Much changed is drawn whole.
     redrawOnly_ = dirty && !blur && Area(dirty_) * 2 < int64_t(w_) * h_;
     if (!redrawOnly_) dirty_.clear();

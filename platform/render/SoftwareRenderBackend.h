@@ -161,6 +161,7 @@ private:
     uint8_t seenClear_[4] = {0, 0, 0, 0};
     std::vector<uint8_t> layer_;
     size_t layerCount_ = 0;
+    bool layerToBackdrop_ = false;  // it reaches up to a backdrop, past the settled commands
     Seen* capture_ = nullptr;  // the command whose texels are being kept
     size_t resolvedBytes_ = 0;
 };
