@@ -543,10 +543,14 @@ void SoftwareRenderBackend::Seen::Take(const DrawCommand& c, uint32_t v, const R
     vertices = c.vertices;
     indices = c.indices;
     frames = 0;
+    Forget();
+}
+
+void SoftwareRenderBackend::Seen::Forget() {
     resolved = false;
     segments.clear();
     // A large picture's texels go back at once: the budget counts what is held.
-    if (texels.capacity() > 65536) std::vector<uint8_t>().swap(texels);
+    if (texels.capacity() > 65536) std::vector<uint8_t>().swap(texels), std::vector<Segment>().swap(segments);
     texels.clear();
 }
 
@@ -650,6 +654,7 @@ size_t SoftwareRenderBackend::Remember() {
             resolvedBytes_ += seen[i].texels.capacity();
         }
         for (size_t i = n; i < before && dirty; ++i) AddDirty(dirty_, seen[i].bounds);  // gone since
+        for (size_t i = n; i < seen.size(); ++i) seen[i].Forget();
         seenCounts_[p] = n;
     }
     blurSeen_ = blur;
@@ -661,6 +666,12 @@ size_t SoftwareRenderBackend::Remember() {
         layerKept = false;
     if (!layerKept) layerCount_ = 0, layerDirty_.clear(), layerToBackdrop_ = false;
     if (keepAt > layerCount_) layerToBackdrop_ = keepAt == veil && veil > settled;
+    // What is in the layer is drawn again only where it changes: its texels are not worth keeping.
+    if (passCount_ > 0)
+        for (size_t i = 0, end = std::max(keepAt, layerCount_); i < end; ++i) {
+            resolvedBytes_ -= seen_[0][i].texels.capacity();
+            seen_[0][i].Forget();
+        }
     // Much changed is drawn whole.
     redrawOnly_ = dirty && !blur && Area(dirty_) * 2 < int64_t(w_) * h_;
     if (!redrawOnly_) dirty_.clear();
@@ -671,6 +682,7 @@ void SoftwareRenderBackend::IntoLayer(size_t from, size_t to, std::vector<Cover>
     // Drawn with the layer as the picture, the frame's changed pixels put aside meanwhile.
     layer_.resize(px_.size());
     std::swap(px_, layer_);
+    intoLayer_ = true;
     bool redrawOnly = redrawOnly_;
     redrawOnly_ = only != nullptr;
     if (only) {
@@ -680,6 +692,7 @@ void SoftwareRenderBackend::IntoLayer(size_t from, size_t to, std::vector<Cover>
     DrawPass(passes_[0].commands, passes_[0].view, seen_[0], from, to, only ? Start::Nothing : from > 0 ? Start::Nothing : Start::Clear);
     if (only) std::swap(dirty_, *only);
     redrawOnly_ = redrawOnly;
+    intoLayer_ = false;
     std::swap(px_, layer_);
 }
 
@@ -899,10 +912,11 @@ void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& comm
         for (size_t k = nextCover, end = blurAfter[ci]; k < later.size() && later[k].first < end; ++k) covers_.push_back(later[k].second);
         // A command drawn the same a few frames running: its pixels' texels are kept, and
         // drawn again from there.
-        if (Resolvable(c, seen[ci])) {
+        if (!intoLayer_ && Resolvable(c, seen[ci])) {
             Seen& rec = seen[ci];
             if (!rec.resolved) {
                 capture_ = &rec;
+                rec.texels.reserve(rec.BoundsBytes());  // what it may touch, at most
             } else {
                 Replay(rec);
                 ++drawCalls;
@@ -1141,7 +1155,7 @@ bool SoftwareRenderBackend::Resolvable(const DrawCommand& c, const Seen& rec) co
     // Kept once it has been the same for a few frames, within a budget of half a screen.
     constexpr int kResolve = 8;
     if (rec.frames < kResolve || !c.texture || c.blend != BlendMode::Alpha || c.blurRadius > 0 || c.vertices.empty()) return false;
-    if (resolvedBytes_ > px_.size() / 2) return false;
+    if (resolvedBytes_ + rec.BoundsBytes() > px_.size() / 2) return false;
     for (const Vertex& v : c.vertices)
         if (!(v.color == c.vertices[0].color)) return false;  // a varying colour is not kept
     return true;

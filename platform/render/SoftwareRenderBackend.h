@@ -97,6 +97,8 @@ private:
         std::vector<uint8_t> texels;
         bool Same(const DrawCommand& c, uint32_t v) const;
         void Take(const DrawCommand& c, uint32_t v, const RenderView& view, int w, int h);
+        void Forget();  // its kept texels
+        size_t BoundsBytes() const { return bounds.x0 > bounds.x1 || bounds.y0 > bounds.y1 ? 0 : static_cast<size_t>(Area(bounds)) * 4; }
     };
     // Compares the frame's commands with the last frame's: which pixels changed, in the
     // picture and in the layer, and how deep a new layer goes (0: no deeper than it is).
@@ -163,5 +165,6 @@ private:
     size_t layerCount_ = 0;
     bool layerToBackdrop_ = false;  // it reaches up to a backdrop, past the settled commands
     Seen* capture_ = nullptr;  // the command whose texels are being kept
+    bool intoLayer_ = false;   // the layer is being drawn
     size_t resolvedBytes_ = 0;
 };
