@@ -458,7 +458,11 @@ inline int64_t FixedStep(double v, double one) { return std::llround(std::clamp(
 }  // namespace
 
 SoftwareRenderBackend::SoftwareRenderBackend(TextureStore& textures, int width, int height)
-    : textures_(textures), w_(std::max(1, width)), h_(std::max(1, height)), px_(static_cast<size_t>(w_) * h_ * 4) {}
+    : textures_(textures), w_(std::max(1, width)), h_(std::max(1, height)), px_(static_cast<size_t>(w_) * h_ * 4) {
+    // Never more than one past the most, while they are joined.
+    dirty_.reserve(kMaxDirty + 1);
+    layerDirty_.reserve(kMaxDirty + 1);
+}
 
 void SoftwareRenderBackend::Begin(Color clear) {
     drawCalls = 0;
@@ -871,9 +875,17 @@ void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& comm
     later.clear();
     blurAfter_.assign(to, to);
     std::vector<size_t>& blurAfter = blurAfter_;
+    // Drawing only the changed pixels, a command that touches none of them is left alone.
+    auto untouched = [&](size_t i) {
+        if (!redrawOnly_) return false;
+        const Cover& b = seen[i].bounds;
+        for (const Cover& r : dirty_)
+            if (b.x0 <= r.x1 && r.x0 <= b.x1 && b.y0 <= r.y1 && r.y0 <= b.y1) return false;
+        return true;
+    };
     for (size_t i = to; i-- > from;) {
         Cover cover;
-        if (CoverOf(*commands[i], view, cover)) later.emplace_back(i, cover);
+        if (!untouched(i) && CoverOf(*commands[i], view, cover)) later.emplace_back(i, cover);
         blurAfter[i] = commands[i]->blurRadius > 0 ? i : (i + 1 < to ? blurAfter[i + 1] : to);
     }
     std::reverse(later.begin(), later.end());
@@ -900,6 +912,7 @@ void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& comm
     size_t nextCover = 0;
     for (size_t ci = from; ci < to; ++ci) {
         const DrawCommand& c = *commands[ci];
+        if (untouched(ci)) continue;
         if (c.blurRadius > 0) {
             Blur(c, view);
             ++drawCalls;
