@@ -18,6 +18,12 @@ constexpr double kOne = 4294967296.0;  // texel coordinates carry 32 fraction bi
 constexpr int64_t kNudge = int64_t(1) << 16;
 constexpr double kColourOne = 255.0 * 4294967296.0;  // varying colours: 0..255 with 32 fraction bits
 
+// Room for n in v, in powers of two: a list that grows now and then settles after a few times.
+template <class T>
+void Room(std::vector<T>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::bit_ceil(n));
+}
+
 inline uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 // a * b / 255, rounded, for bytes.
 inline int Mul255(int a, int b) {
@@ -480,6 +486,7 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
     // frame decides which pixels are drawn again.
     if (passCount_ == passes_.size()) passes_.emplace_back();
     Pass& p = passes_[passCount_++];
+    Room(p.commands, commands.size());
     p.commands = commands;
     p.view = view;
 }
@@ -544,18 +551,33 @@ void SoftwareRenderBackend::Seen::Take(const DrawCommand& c, uint32_t v, const R
     bounds.x0 = std::max(cx0, pixel(std::floor(x0) - 1, -1, w)), bounds.x1 = std::min(cx1, pixel(std::ceil(x1) + 1, -1, w));
     bounds.y0 = std::max(cy0, pixel(std::floor(y0) - 1, -1, h)), bounds.y1 = std::min(cy1, pixel(std::ceil(y1) + 1, -1, h));
     std::memcpy(clip, c.clip, sizeof clip);
+    Room(vertices, c.vertices.size());
+    Room(indices, c.indices.size());
     vertices = c.vertices;
     indices = c.indices;
     frames = 0;
+    unkept = false;
     Forget();
 }
 
-void SoftwareRenderBackend::Seen::Forget() {
-    resolved = false;
-    segments.clear();
-    // A large picture's texels go back at once: the budget counts what is held.
-    if (texels.capacity() > 65536) std::vector<uint8_t>().swap(texels), std::vector<Segment>().swap(segments);
-    texels.clear();
+void SoftwareRenderBackend::MakeRoom(size_t bytes) {
+    if (keptEnd_ + bytes <= kept_.size()) return;
+    // Packed: the kept commands' texels and segments moved down, in the order they lie.
+    keptOrder_.clear();
+    for (size_t p = 0; p < seen_.size(); ++p)
+        for (Seen& rec : seen_[p])
+            if (rec.resolved) keptOrder_.push_back(&rec);
+    std::sort(keptOrder_.begin(), keptOrder_.end(), [](const Seen* a, const Seen* b) { return a->texelsAt < b->texelsAt; });
+    size_t end = 0, segments = 0;
+    for (Seen* rec : keptOrder_) {
+        std::memmove(kept_.data() + end, kept_.data() + rec->texelsAt, rec->texelsSize);
+        std::memmove(keptSegments_.data() + segments, keptSegments_.data() + rec->segmentsAt, rec->segmentsCount * sizeof(Seen::Segment));
+        rec->texelsAt = end, rec->segmentsAt = segments;
+        end += rec->texelsSize, segments += rec->segmentsCount;
+    }
+    keptEnd_ = end;
+    keptSegments_.resize(segments);
+    if (keptEnd_ + bytes > kept_.size()) kept_.resize(keptEnd_ + bytes);
 }
 
 void SoftwareRenderBackend::AddDirty(std::vector<Cover>& dirty, Cover r) {
@@ -655,7 +677,7 @@ size_t SoftwareRenderBackend::Remember() {
                 const Cover& k = seen[i].bounds;
                 if (k.x0 <= 0 && k.y0 <= 0 && k.x1 >= w_ - 1 && k.y1 >= h_ - 1) veil = i;
             }
-            resolvedBytes_ += seen[i].texels.capacity();
+            resolvedBytes_ += seen[i].texelsSize;
         }
         for (size_t i = n; i < before && dirty; ++i) AddDirty(dirty_, seen[i].bounds);  // gone since
         for (size_t i = n; i < seen.size(); ++i) seen[i].Forget();
@@ -673,7 +695,7 @@ size_t SoftwareRenderBackend::Remember() {
     // What is in the layer is drawn again only where it changes: its texels are not worth keeping.
     if (passCount_ > 0)
         for (size_t i = 0, end = std::max(keepAt, layerCount_); i < end; ++i) {
-            resolvedBytes_ -= seen_[0][i].texels.capacity();
+            resolvedBytes_ -= seen_[0][i].texelsSize;
             seen_[0][i].Forget();
         }
     // Much changed is drawn whole.
@@ -873,6 +895,8 @@ void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& comm
     // commands drawn here count: the layer is drawn apart from what goes over it.
     std::vector<std::pair<size_t, Cover>>& later = later_;
     later.clear();
+    Room(later, to - std::min(from, to));
+    Room(blurAfter_, to);
     blurAfter_.assign(to, to);
     std::vector<size_t>& blurAfter = blurAfter_;
     // Drawing only the changed pixels, a command that touches none of them is left alone.
@@ -928,16 +952,44 @@ void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& comm
         if (!intoLayer_ && Resolvable(c, seen[ci])) {
             Seen& rec = seen[ci];
             if (!rec.resolved) {
+                MakeRoom(rec.BoundsBytes());  // what it may touch, most often
                 capture_ = &rec;
-                rec.texels.reserve(rec.BoundsBytes());  // what it may touch, at most
+                captureFull_ = false;
+                rec.texelsAt = keptEnd_, rec.texelsSize = 0;
+                rec.segmentsAt = keptSegments_.size(), rec.segmentsCount = 0;
             } else {
                 Replay(rec);
                 ++drawCalls;
                 continue;
             }
         }
-        // Every corner to pixels once, however many triangles share it.
+        DrawShapes(c, view, paint);
+        if (capture_) {
+            Seen& rec = *capture_;
+            capture_ = nullptr;
+            if (captureFull_) {
+                // Shapes over one another read more texels than it has pixels: drawn as it is.
+                keptSegments_.resize(rec.segmentsAt);
+                rec.Forget();
+                rec.unkept = true;
+                DrawShapes(c, view, paint);
+            } else {
+                rec.resolved = true;
+                keptEnd_ = rec.texelsAt + rec.texelsSize;
+                resolvedBytes_ += rec.texelsSize;
+                Replay(rec);
+            }
+        }
+        ++drawCalls;
+    }
+    covers_.clear();
+}
+
+void SoftwareRenderBackend::DrawShapes(const DrawCommand& c, const RenderView& view, const Paint& paint) {
+    // Every corner to pixels once, however many triangles share it.
+    {
         int n = static_cast<int>(c.vertices.size());
+        Room(corners_, c.vertices.size());
         corners_.resize(c.vertices.size());
         for (int i = 0; i < n; ++i) {
             const Vertex& v = c.vertices[static_cast<size_t>(i)];
@@ -964,16 +1016,7 @@ void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& comm
                 Triangle(corners_[a], corners_[b], corners_[d], paint);
             }
         }
-        if (capture_) {
-            capture_->resolved = true;
-            capture_->texels.shrink_to_fit();
-            resolvedBytes_ += capture_->texels.capacity();
-            capture_ = nullptr;
-            Replay(seen[ci]);
-        }
-        ++drawCalls;
     }
-    covers_.clear();
 }
 
 void SoftwareRenderBackend::Triangle(const Corner& a, const Corner& b, const Corner& c, const Paint& paint) {
@@ -1165,6 +1208,7 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
 
 bool SoftwareRenderBackend::Resolvable(const DrawCommand& c, const Seen& rec) const {
     if (rec.resolved) return true;
+    if (rec.unkept) return false;
     // Kept once it has been the same for a few frames, within a budget of half a screen.
     constexpr int kResolve = 8;
     if (rec.frames < kResolve || !c.texture || c.blend != BlendMode::Alpha || c.blurRadius > 0 || c.vertices.empty()) return false;
@@ -1203,9 +1247,12 @@ int SoftwareRenderBackend::Uncovered(int y, int x0, int x1, int from[8], int to[
 
 void SoftwareRenderBackend::Capture(const Texels& sp, bool plain, int y, int x, int n) {
     Seen& rec = *capture_;
-    size_t at = rec.texels.size();
-    rec.texels.resize(at + static_cast<size_t>(n) * 4);
-    uint8_t* out = rec.texels.data() + at;
+    size_t at = rec.texelsAt + rec.texelsSize;
+    if (captureFull_ || at + static_cast<size_t>(n) * 4 > kept_.size()) {
+        captureFull_ = true;
+        return;
+    }
+    uint8_t* out = kept_.data() + at;
     // The texel each pixel reads, as the span loops find it (inside the picture their unclamped
     // reads are these), tinted as they tint it.
     int64_t u = sp.u, v = sp.v;
@@ -1228,8 +1275,9 @@ void SoftwareRenderBackend::Capture(const Texels& sp, bool plain, int y, int x, 
     };
     size_t write = at;
     auto emit = [&](int s, int e, bool opaque) {
-        std::memmove(rec.texels.data() + write, out + static_cast<size_t>(s) * 4, static_cast<size_t>(e - s) * 4);
-        rec.segments.push_back({y, x + s, e - s, static_cast<uint32_t>(write), opaque});
+        std::memmove(kept_.data() + write, out + static_cast<size_t>(s) * 4, static_cast<size_t>(e - s) * 4);
+        keptSegments_.push_back({y, x + s, e - s, static_cast<uint32_t>(write - rec.texelsAt), opaque});
+        ++rec.segmentsCount;
         write += static_cast<size_t>(e - s) * 4;
     };
     int mixed = -1;
@@ -1245,7 +1293,7 @@ void SoftwareRenderBackend::Capture(const Texels& sp, bool plain, int y, int x, 
         i = j;
     }
     if (mixed >= 0) emit(mixed, n, false);
-    rec.texels.resize(write);
+    rec.texelsSize = write - rec.texelsAt;
 }
 
 int SoftwareRenderBackend::Redrawn(int y, int x0, int x1, int from[], int to[]) const {
@@ -1267,7 +1315,7 @@ void SoftwareRenderBackend::Replay(const Seen& rec) {
         int from[8], to[8];
         int pieces = covers_.empty() ? (from[0] = a, to[0] = b, 1) : Uncovered(sg.y, a, b, from, to);
         for (int p = 0; p < pieces; ++p) {
-            const uint8_t* src = rec.texels.data() + sg.at + static_cast<size_t>(from[p] - sg.x) * 4;
+            const uint8_t* src = kept_.data() + rec.texelsAt + sg.at + static_cast<size_t>(from[p] - sg.x) * 4;
             uint8_t* d = picture + (static_cast<size_t>(sg.y) * w_ + static_cast<size_t>(from[p])) * 4;
             int n = to[p] - from[p];
             if (sg.opaque) std::memcpy(d, src, static_cast<size_t>(n) * 4);
@@ -1279,7 +1327,8 @@ void SoftwareRenderBackend::Replay(const Seen& rec) {
         top = h_, bottom = -1;
         for (const Cover& r : dirty_) top = std::min(top, r.y0), bottom = std::max(bottom, r.y1);
     }
-    for (const Seen::Segment& sg : rec.segments) {
+    for (size_t k = 0; k < rec.segmentsCount; ++k) {
+        const Seen::Segment& sg = keptSegments_[rec.segmentsAt + k];
         if (!redrawOnly_) {
             put(sg, sg.x, sg.x + sg.n);
             continue;

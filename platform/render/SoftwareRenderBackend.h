@@ -74,6 +74,8 @@ private:
     bool Quad(const Corner& a, const Corner& b, const Corner& c, const Corner& d, const Paint& paint);
     // A convex polygon of 3 or 4 corners turning positively; attributes from its first three.
     void Polygon(const Corner* const* corners, int count, const Paint& paint);
+    // Every triangle and quad of a command.
+    void DrawShapes(const DrawCommand& c, const RenderView& view, const Paint& paint);
     void Blur(const DrawCommand& c, const RenderView& view);
     // What a command draws, kept to tell whether the next frame's is the same.
     struct Seen {
@@ -86,18 +88,19 @@ private:
         std::vector<int> indices;
         int frames = 0;  // frames running it has been the same
         Cover bounds;    // the pixels it may touch
-        // Its pixels' texels (tinted), row pieces in the order they were drawn, once kept.
+        // Its pixels' texels (tinted), row pieces in the order they were drawn, once kept: its
+        // part of the backend's kept texels and segments.
         struct Segment {
             int y, x, n;
-            uint32_t at;  // in texels
+            uint32_t at;  // bytes into its texels
             bool opaque;  // all 255: copied; else blended
         };
         bool resolved = false;
-        std::vector<Segment> segments;
-        std::vector<uint8_t> texels;
+        bool unkept = false;  // its shapes overlap: not kept until it changes
+        size_t texelsAt = 0, texelsSize = 0, segmentsAt = 0, segmentsCount = 0;
+        void Forget() { resolved = false, texelsSize = 0, segmentsCount = 0; }
         bool Same(const DrawCommand& c, uint32_t v) const;
         void Take(const DrawCommand& c, uint32_t v, const RenderView& view, int w, int h);
-        void Forget();  // its kept texels
         size_t BoundsBytes() const { return bounds.x0 > bounds.x1 || bounds.y0 > bounds.y1 ? 0 : static_cast<size_t>(Area(bounds)) * 4; }
     };
     // Compares the frame's commands with the last frame's: which pixels changed, in the
@@ -164,7 +167,16 @@ private:
     std::vector<uint8_t> layer_;
     size_t layerCount_ = 0;
     bool layerToBackdrop_ = false;  // it reaches up to a backdrop, past the settled commands
+    // The kept texels of every command, in one buffer that grows to what is needed and is
+    // packed again when full; the texels of commands no longer kept stay until then.
+    std::vector<uint8_t> kept_;
+    size_t keptEnd_ = 0;
+    std::vector<Seen::Segment> keptSegments_;
+    std::vector<Seen*> keptOrder_;
+    // Room for `bytes` more kept texels at the end, packing (or growing) the buffer first.
+    void MakeRoom(size_t bytes);
     Seen* capture_ = nullptr;  // the command whose texels are being kept
+    bool captureFull_ = false;  // its texels did not fit
     bool intoLayer_ = false;   // the layer is being drawn
     size_t resolvedBytes_ = 0;
 };
