@@ -830,15 +830,17 @@ bool SoftwareRenderBackend::CoverOf(const DrawCommand& c, const RenderView& view
     auto texel = [](float t, int size) { return std::clamp(static_cast<int>(std::floor(t * static_cast<float>(size))), 0, size - 1); };
     OpaqueKey key{c.texture, textures_.Info(c.texture)->version, std::max(0, texel(u0, paint.tw) - 1), std::max(0, texel(v0, paint.th) - 1),
                   std::min(paint.tw - 1, texel(u1, paint.tw) + 1), std::min(paint.th - 1, texel(v1, paint.th) + 1)};
-    auto known = opaque_.find(key);
-    if (known != opaque_.end()) return known->second;
+    auto byKey = [](const std::pair<OpaqueKey, bool>& e, const OpaqueKey& k) { return e.first < k; };
+    auto known = std::lower_bound(opaque_.begin(), opaque_.end(), key, byKey);
+    if (known != opaque_.end() && !(key < known->first)) return known->second;
     bool all = true;
     for (int y = key.ty0; y <= key.ty1 && all; ++y) {
         const uint8_t* row = paint.tex + static_cast<size_t>(y) * static_cast<size_t>(paint.pitch);
         for (int x = key.tx0; x <= key.tx1; ++x) all = all && row[x * 4 + 3] == 255;
     }
-    if (opaque_.size() > 4096) opaque_.clear();  // pictures made in memory come and go
-    opaque_.emplace(key, all);
+    if (opaque_.size() >= 4096) opaque_.clear();  // pictures made in memory come and go
+    Room(opaque_, opaque_.size() + 1);
+    opaque_.insert(std::lower_bound(opaque_.begin(), opaque_.end(), key, byKey), {key, all});
     return all;
 }
 

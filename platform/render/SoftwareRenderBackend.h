@@ -12,7 +12,6 @@
 // command drawn the same a few frames running (the glass over the moving balls) keeps the
 // texels its pixels read, in wide opaque and clear runs, and is drawn again from them.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -141,7 +140,7 @@ private:
     bool clearPending_ = false;
     std::vector<Corner> corners_;
     std::vector<Cover> covers_;  // for the command being drawn
-    std::map<OpaqueKey, bool> opaque_;
+    std::vector<std::pair<OpaqueKey, bool>> opaque_;  // sorted by key
     std::vector<std::pair<size_t, Cover>> later_;
     std::vector<size_t> blurAfter_;
     // The kept layer: the picture after the first `layerCount_` commands of the first pass.
