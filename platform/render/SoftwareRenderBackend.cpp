@@ -493,7 +493,7 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
 
 void SoftwareRenderBackend::End() {
     Flush();
-    Clear(nullptr);
+    Clear();
 }
 
 namespace {
@@ -518,10 +518,10 @@ void CopyRows(uint8_t* px, const uint8_t* from, size_t fromPitch, int w, int h, 
 
 }  // namespace
 
-void SoftwareRenderBackend::Clear(const Cover* keep) {
+void SoftwareRenderBackend::Clear() {
     if (!clearPending_) return;
     clearPending_ = false;
-    CopyRows(px_.data(), clearRow_.data(), 0, w_, h_, keep);
+    CopyRows<Cover>(px_.data(), clearRow_.data(), 0, w_, h_, nullptr);
 }
 
 bool SoftwareRenderBackend::Seen::Same(const DrawCommand& c, uint32_t v) const {
@@ -771,7 +771,7 @@ void SoftwareRenderBackend::Flush() {
 
 bool SoftwareRenderBackend::ReadPixels(std::vector<uint8_t>& rgba) {
     Flush();
-    Clear(nullptr);
+    Clear();
     rgba = px_;
     return true;
 }

@@ -8,9 +8,11 @@
 // A frame is drawn at End, when all its passes are known: only the pixels of commands that
 // changed since the last frame (where they are and where they were) are drawn again, over
 // the last frame's picture. The first commands that have not changed for a while (the
-// background, the cabinet) are kept as a layer that a frame drawn whole starts from; a
-// command drawn the same a few frames running (the glass over the moving balls) keeps the
-// texels its pixels read, in wide opaque and clear runs, and is drawn again from them.
+// background, the cabinet), or all those below a backdrop over the whole screen, are kept as
+// a layer that the frame starts from, itself drawn again only where they change; a backdrop
+// of one colour right over it is blended over it in one go. A command drawn the same a few
+// frames running (the glass over the moving balls) keeps the texels its pixels read, in wide
+// opaque and clear runs, and is drawn again from them.
 #include <cstdint>
 #include <memory>
 #include <tuple>
@@ -61,8 +63,8 @@ private:
             return std::tie(texture, version, tx0, ty0, tx1, ty1) < std::tie(o.texture, o.version, o.tx0, o.ty0, o.tx1, o.ty1);
         }
     };
-    // Clears what Begin asked for, if not done yet, leaving out `keep` (may be null).
-    void Clear(const Cover* keep);
+    // Clears what Begin asked for, if nothing was drawn.
+    void Clear();
     bool PaintOf(const DrawCommand& c, Paint& paint) const;
     bool CoverOf(const DrawCommand& c, const RenderView& view, Cover& cover);
     // A quad of one colour over every pixel: the source pixel and share each pixel is blended with.
@@ -143,7 +145,6 @@ private:
     std::vector<std::pair<OpaqueKey, bool>> opaque_;  // sorted by key
     std::vector<std::pair<size_t, Cover>> later_;
     std::vector<size_t> blurAfter_;
-    // The kept layer: the picture after the first `layerCount_` commands of the first pass.
     struct Pass {
         std::vector<const DrawCommand*> commands;
         RenderView view;
@@ -163,6 +164,7 @@ private:
     uint8_t clearBytes_[4] = {0, 0, 0, 0};
     std::vector<std::vector<Seen>> seen_;  // the last frame's commands, pass by pass
     uint8_t seenClear_[4] = {0, 0, 0, 0};
+    // The kept layer: the picture after the first `layerCount_` commands of the first pass.
     std::vector<uint8_t> layer_;
     size_t layerCount_ = 0;
     bool layerToBackdrop_ = false;  // it reaches up to a backdrop, past the settled commands
