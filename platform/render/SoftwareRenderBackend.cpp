@@ -468,6 +468,7 @@ SoftwareRenderBackend::SoftwareRenderBackend(TextureStore& textures, int width, 
     // Never more than one past the most, while they are joined.
     dirty_.reserve(kMaxDirty + 1);
     layerDirty_.reserve(kMaxDirty + 1);
+    veilDirty_.reserve(kMaxDirty + 1);
 }
 
 void SoftwareRenderBackend::Begin(Color clear) {
@@ -684,6 +685,17 @@ size_t SoftwareRenderBackend::Remember() {
         seenCounts_[p] = n;
     }
     blurSeen_ = blur;
+    // Up to a backdrop only while what changes below it is small: below one over a screen
+    // full of sparkles, drawing it again in the layer each frame would cost more than it saves.
+    // (A backdrop that has moved up or down the list shows everything below it as changed.)
+    bool veilMoved = veil != veilSeen_;
+    veilSeen_ = veil;
+    if (veil > settled && passCount_ > 0 && !veilMoved) {
+        veilDirty_.clear();
+        for (size_t i = 0; i < veil; ++i)
+            if (seen_[0][i].frames == 0) AddDirty(veilDirty_, seen_[0][i].bounds);
+        if (Area(veilDirty_) * 4 >= int64_t(w_) * h_) veil = 0;
+    }
     size_t keepAt = std::min(std::max(settled, veil), firstBlur);
     if (firstBlur < layerCount_) layerKept = false;
     // Much changed in it, or changes in it once the backdrop it reached up to has gone (what

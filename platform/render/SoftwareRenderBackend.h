@@ -161,6 +161,8 @@ private:
     bool redrawOnly_ = false;
     std::vector<Cover> dirty_;
     std::vector<Cover> layerDirty_;  // the same for the layer's commands
+    std::vector<Cover> veilDirty_;   // what changed below a backdrop
+    size_t veilSeen_ = 0;            // where the last frame's was
     uint8_t clearBytes_[4] = {0, 0, 0, 0};
     std::vector<std::vector<Seen>> seen_;  // the last frame's commands, pass by pass
     uint8_t seenClear_[4] = {0, 0, 0, 0};
