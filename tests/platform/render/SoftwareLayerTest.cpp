@@ -22,7 +22,7 @@ constexpr int kW = 160, kH = 120;
 // What may change in a frame of the run.
 struct Change {
     int frame;
-    enum What { MoveBackground, TurnGlass, MoveView, NewClear, RepaintPicture, AddBlur, DropCommand, OpenPanel, FadeBackdrop, CloseBackdrop, WhitePatch } what;
+    enum What { MoveBackground, TurnGlass, MoveView, NewClear, RepaintPicture, AddBlur, DropCommand, OpenPanel, FadeBackdrop, CloseBackdrop, WhitePatch, Sparkles } what;
 };
 
 class SoftwareLayerTest : public ::testing::Test {
@@ -98,6 +98,11 @@ protected:
             Color tint = i % 4 == 1 ? Color{unit(rng), unit(rng), unit(rng), 0.5f + 0.5f * unit(rng)} : Color::White();
             out.push_back(Box(x + 0.11f * t, y - 0.07f * t, 1.2f + 0.4f * unit(rng), 1.3f, i % 2 ? 0.3f * t + 0.2f : 0, tint, tex));
         }
+        if (happened(Change::Sparkles))
+            for (int i = 0; i < 40; ++i) {  // all over the screen, each somewhere else every frame
+                float x = std::sin(static_cast<float>(f * 7 + i * 13)) * 8, y = std::cos(static_cast<float>(f * 5 + i * 11)) * 6;
+                out.push_back(Box(x, y, 0.6f, 0.6f, 0, {1, 0.9f, 0.5f, 0.8f}, soft));
+            }
         out.push_back(Box(0, 0, happened(Change::TurnGlass) ? 11 : 12, 9, 0, Color::White(), edged));  // the glass
         out.push_back(Box(-6.5f, 0, 2, 11, 0, Color::White(), opaque));                               // a pillar
         out.push_back(Box(0.3f * std::sin(f * 0.2f), 4, 3, 1.5f, 0.1f * f, {1, 1, 1, 0.9f}, soft));     // the claw
@@ -198,6 +203,7 @@ TEST_F(SoftwareLayerTest, AFrameStartedFromWhatWasKeptIsTheFrameDrawnAfresh) {
         {"a backdrop fades in over the machine", {{50, Change::FadeBackdrop}}},
         {"a backdrop comes and goes", {{30, Change::FadeBackdrop}, {95, Change::CloseBackdrop}, {96, Change::MoveBackground}}},
         {"a backdrop from a white square of a picture", {{50, Change::FadeBackdrop}, {50, Change::WhitePatch}}},
+        {"a backdrop over sparkles everywhere", {{40, Change::FadeBackdrop}, {60, Change::Sparkles}}},
         {"a backdrop over a blur", {{50, Change::FadeBackdrop}, {70, Change::AddBlur}}},
         {"several at once", {{40, Change::OpenPanel}, {40, Change::TurnGlass}, {41, Change::MoveBackground}, {120, Change::AddBlur}}},
     };
