@@ -1,6 +1,7 @@
 // One drawn frame of a machine-like scene at 1280x720: 30 ball sprites, a skeleton-sized
 // mesh, 20 interface quads and 200 particles (goal: under 4 ms on the software backend),
-// the same over a full-screen background, and with a panel's dimmed backdrop over it all.
+// the same over a full-screen background, with a panel's dimmed backdrop over it all, and
+// with a backdrop of one colour fading in over it.
 // The real machine frame is in MachineFrameBench.cpp. On the software backend
 // (headless screenshots, --draw), and on the window's SDL renderer when a display is there
 // (run under `xvfb-run -a`).
@@ -63,7 +64,18 @@ struct WidgetQuads : Renderer {
     }
 };
 
-void BuildScene(Runtime& rt, bool background, bool backdrop = false) {
+// A backdrop of one colour over the whole screen, fading in again and again (the award
+// panel's), in the world pass over the balls.
+struct FadingBackdrop : Renderer {
+    int frame = 0;
+    void Submit(DrawList& list, const Camera&) override {
+        Vec2 c[4] = {{-20, -10}, {20, -10}, {20, 10}, {-20, 10}};
+        float a = 0.2f + 0.6f * static_cast<float>(frame++ % 30) / 30;
+        list.AddQuad(c, {0, 0}, {1, 1}, {0.1f, 0.15f, 0.3f, a}, 0).order = 10;
+    }
+};
+
+void BuildScene(Runtime& rt, bool background, bool backdrop = false, bool fading = false) {
     GameObject* cam = rt.world().CreateObject("Main Camera");
     cam->SetTag("MainCamera");
     cam->transform().SetPosition({0, 0, -10});
@@ -106,6 +118,7 @@ void BuildScene(Runtime& rt, bool background, bool backdrop = false) {
         dim->color = {0.1f, 0.15f, 0.3f, 0.8f};
         dim->sortingOrder = 10;
     }
+    if (fading) rt.world().CreateObject("Fading backdrop")->AddComponent<FadingBackdrop>();
 }
 
 RuntimeSettings Settings() {
@@ -116,9 +129,9 @@ RuntimeSettings Settings() {
     return s;
 }
 
-void SoftwareFrame(benchmark::State& state, bool background, bool sdlSoftware = false, bool backdrop = false) {
+void SoftwareFrame(benchmark::State& state, bool background, bool sdlSoftware = false, bool backdrop = false, bool fading = false) {
     Runtime rt(Settings());
-    BuildScene(rt, background, backdrop);
+    BuildScene(rt, background, backdrop, fading);
     RenderModule& rm = rt.Module<RenderModule>();
     if (sdlSoftware) rm.SetHeadlessBackend(SdlRenderBackend::MakeSoftware(rt.Module<TextureStore>(), 1280, 720));
     rm.SetDrawEveryFrame(true);
@@ -135,6 +148,9 @@ BENCHMARK(BM_RenderFrameSoftwareNoBackground)->Unit(benchmark::kMillisecond)->Re
 
 void BM_RenderFrameSoftwareBackdrop(benchmark::State& state) { SoftwareFrame(state, true, false, true); }
 BENCHMARK(BM_RenderFrameSoftwareBackdrop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RenderFrameSoftwareFadingBackdrop(benchmark::State& state) { SoftwareFrame(state, true, false, false, true); }
+BENCHMARK(BM_RenderFrameSoftwareFadingBackdrop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // SDL's own software renderer on the same frame, for comparison: it fills each blended
 // triangle through a temporary surface.

@@ -45,10 +45,31 @@ void DrawList::Sorted(DrawPass pass, std::vector<const DrawCommand*>& out) const
     out.clear();
     for (auto& c : commands())
         if (c.pass == pass) out.push_back(&c);
-    std::stable_sort(out.begin(), out.end(), [](const DrawCommand* a, const DrawCommand* b) {
+    auto before = [](const DrawCommand* a, const DrawCommand* b) {
         if (a->layer != b->layer) return a->layer < b->layer;
         if (a->order != b->order) return a->order < b->order;
         if (a->depth != b->depth) return a->depth > b->depth;
         return a->sequence < b->sequence;
-    });
+    };
+    // A stable merge sort through a buffer the list keeps (the library's asks for a new one
+    // each time): short runs by insertion, then merged pairwise.
+    constexpr size_t kRun = 16;
+    const size_t n = out.size();
+    for (size_t lo = 0; lo < n; lo += kRun)
+        for (size_t i = lo + 1; i < std::min(n, lo + kRun); ++i)
+            for (size_t j = i; j > lo && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
+    if (n <= kRun) return;
+    scratch_.resize(n);
+    const DrawCommand** from = out.data();
+    const DrawCommand** to = scratch_.data();
+    for (size_t width = kRun; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width), a = lo, b = mid, k = lo;
+            while (a < mid && b < hi) to[k++] = before(from[b], from[a]) ? from[b++] : from[a++];
+            while (a < mid) to[k++] = from[a++];
+            while (b < hi) to[k++] = from[b++];
+        }
+        std::swap(from, to);
+    }
+    if (from != out.data()) std::copy(from, from + n, out.data());
 }

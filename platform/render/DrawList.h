@@ -73,6 +73,7 @@ private:
         return commands_[count_++];
     }
     std::vector<DrawCommand> commands_;  // the first count_ are this frame's
+    mutable std::vector<const DrawCommand*> scratch_;  // for sorting
     size_t count_ = 0;
     uint64_t next_ = 0;
 };

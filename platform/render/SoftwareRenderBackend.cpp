@@ -18,6 +18,12 @@ constexpr double kOne = 4294967296.0;  // texel coordinates carry 32 fraction bi
 constexpr int64_t kNudge = int64_t(1) << 16;
 constexpr double kColourOne = 255.0 * 4294967296.0;  // varying colours: 0..255 with 32 fraction bits
 
+// Room for n in v, in powers of two: a list that grows now and then settles after a few times.
+template <class T>
+void Room(std::vector<T>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::bit_ceil(n));
+}
+
 inline uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 // a * b / 255, rounded, for bytes.
 inline int Mul255(int a, int b) {
@@ -203,8 +209,9 @@ void PlainRowSpan(const uint8_t* __restrict row, int64_t u, int64_t du, uint8_t*
     }
 }
 
-// One source pixel (255 in its alpha byte) at alpha `a` over n pixels.
-inline void BlendRun(uint8_t* d, int n, uint32_t src, uint32_t a) {
+// One source pixel (255 in its alpha byte) at alpha `a` over n pixels of `from`, into `d`
+// (the same pixels, or another picture's).
+inline void BlendRun(const uint8_t* from, uint8_t* d, int n, uint32_t src, uint32_t a) {
     int i = 0;
 #if defined(__GNUC__)
     uint8_t two[8];
@@ -217,26 +224,26 @@ inline void BlendRun(uint8_t* d, int n, uint32_t src, uint32_t a) {
     Lanes16 share4;
     std::memcpy(&share4, &share, 16);
     std::memcpy(reinterpret_cast<uint8_t*>(&share4) + 16, &share, 16);
-    for (; i + 4 <= n; i += 4, d += 16) {
+    for (; i + 4 <= n; i += 4, d += 16, from += 16) {
         Bytes16 db;
-        std::memcpy(&db, d, 16);
+        std::memcpy(&db, from, 16);
         Lanes16 v = share4 + __builtin_convertvector(db, Lanes16) * ia;
         v = (v + (v >> 8)) >> 8;
         Bytes16 out = __builtin_convertvector(v, Bytes16);
         std::memcpy(d, &out, 16);
     }
-    for (; i + 2 <= n; i += 2, d += 8) {
+    for (; i + 2 <= n; i += 2, d += 8, from += 8) {
         Bytes8 db;
-        std::memcpy(&db, d, 8);
+        std::memcpy(&db, from, 8);
         Lanes8 v = share + __builtin_convertvector(db, Lanes8) * ia;
         v = (v + (v >> 8)) >> 8;
         Bytes8 out = __builtin_convertvector(v, Bytes8);
         std::memcpy(d, &out, 8);
     }
 #endif
-    for (; i < n; ++i, d += 4) {
+    for (; i < n; ++i, d += 4, from += 4) {
         uint32_t dv;
-        std::memcpy(&dv, d, 4);
+        std::memcpy(&dv, from, 4);
         dv = BlendWord(src, dv, a);
         std::memcpy(d, &dv, 4);
     }
@@ -261,7 +268,7 @@ void RunRowSpan(const uint8_t* __restrict row, int64_t u, int64_t du, uint8_t* _
         if (a == 255) {
             for (int j = 0; j < m; ++j) std::memcpy(d + j * 4, &src, 4);
         } else if (a != 0) {
-            BlendRun(d, m, src, a);
+            BlendRun(d, d, m, src, a);
         }
         d += run * 4;
         u += du * run;
@@ -457,7 +464,12 @@ inline int64_t FixedStep(double v, double one) { return std::llround(std::clamp(
 }  // namespace
 
 SoftwareRenderBackend::SoftwareRenderBackend(TextureStore& textures, int width, int height)
-    : textures_(textures), w_(std::max(1, width)), h_(std::max(1, height)), px_(static_cast<size_t>(w_) * h_ * 4) {}
+    : textures_(textures), w_(std::max(1, width)), h_(std::max(1, height)), px_(static_cast<size_t>(w_) * h_ * 4) {
+    // Never more than one past the most, while they are joined.
+    dirty_.reserve(kMaxDirty + 1);
+    layerDirty_.reserve(kMaxDirty + 1);
+    veilDirty_.reserve(kMaxDirty + 1);
+}
 
 void SoftwareRenderBackend::Begin(Color clear) {
     drawCalls = 0;
@@ -475,13 +487,14 @@ void SoftwareRenderBackend::Draw(const std::vector<const DrawCommand*>& commands
     // frame decides which pixels are drawn again.
     if (passCount_ == passes_.size()) passes_.emplace_back();
     Pass& p = passes_[passCount_++];
+    Room(p.commands, commands.size());
     p.commands = commands;
     p.view = view;
 }
 
 void SoftwareRenderBackend::End() {
     Flush();
-    Clear(nullptr);
+    Clear();
 }
 
 namespace {
@@ -506,10 +519,10 @@ void CopyRows(uint8_t* px, const uint8_t* from, size_t fromPitch, int w, int h, 
 
 }  // namespace
 
-void SoftwareRenderBackend::Clear(const Cover* keep) {
+void SoftwareRenderBackend::Clear() {
     if (!clearPending_) return;
     clearPending_ = false;
-    CopyRows(px_.data(), clearRow_.data(), 0, w_, h_, keep);
+    CopyRows<Cover>(px_.data(), clearRow_.data(), 0, w_, h_, nullptr);
 }
 
 bool SoftwareRenderBackend::Seen::Same(const DrawCommand& c, uint32_t v) const {
@@ -539,50 +552,74 @@ void SoftwareRenderBackend::Seen::Take(const DrawCommand& c, uint32_t v, const R
     bounds.x0 = std::max(cx0, pixel(std::floor(x0) - 1, -1, w)), bounds.x1 = std::min(cx1, pixel(std::ceil(x1) + 1, -1, w));
     bounds.y0 = std::max(cy0, pixel(std::floor(y0) - 1, -1, h)), bounds.y1 = std::min(cy1, pixel(std::ceil(y1) + 1, -1, h));
     std::memcpy(clip, c.clip, sizeof clip);
+    Room(vertices, c.vertices.size());
+    Room(indices, c.indices.size());
     vertices = c.vertices;
     indices = c.indices;
     frames = 0;
-    resolved = false;
-    segments.clear();
-    // A large picture's texels go back at once: the budget counts what is held.
-    if (texels.capacity() > 65536) std::vector<uint8_t>().swap(texels);
-    texels.clear();
+    unkept = false;
+    Forget();
 }
 
-void SoftwareRenderBackend::AddDirty(Cover r) {
+void SoftwareRenderBackend::MakeRoom(size_t bytes) {
+    if (keptEnd_ + bytes <= kept_.size()) return;
+    // Packed: the kept commands' texels and segments moved down, in the order they lie.
+    keptOrder_.clear();
+    for (size_t p = 0; p < seen_.size(); ++p)
+        for (Seen& rec : seen_[p])
+            if (rec.resolved) keptOrder_.push_back(&rec);
+    std::sort(keptOrder_.begin(), keptOrder_.end(), [](const Seen* a, const Seen* b) { return a->texelsAt < b->texelsAt; });
+    size_t end = 0, segments = 0;
+    for (Seen* rec : keptOrder_) {
+        std::memmove(kept_.data() + end, kept_.data() + rec->texelsAt, rec->texelsSize);
+        std::memmove(keptSegments_.data() + segments, keptSegments_.data() + rec->segmentsAt, rec->segmentsCount * sizeof(Seen::Segment));
+        rec->texelsAt = end, rec->segmentsAt = segments;
+        end += rec->texelsSize, segments += rec->segmentsCount;
+    }
+    keptEnd_ = end;
+    keptSegments_.resize(segments);
+    if (keptEnd_ + bytes > kept_.size()) kept_.resize(keptEnd_ + bytes);
+}
+
+void SoftwareRenderBackend::AddDirty(std::vector<Cover>& dirty, Cover r) {
     if (r.x0 > r.x1 || r.y0 > r.y1) return;
     auto meet = [](const Cover& a, const Cover& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; };
     auto join = [](const Cover& a, const Cover& b) {
         return Cover{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
     };
-    auto area = [](const Cover& k) { return int64_t(k.x1 - k.x0 + 1) * (k.y1 - k.y0 + 1); };
     // Kept apart from one another, so that no pixel is drawn twice.
-    for (size_t i = 0; i < dirty_.size();) {
-        if (meet(dirty_[i], r)) {
-            r = join(dirty_[i], r);
-            dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(i));
+    for (size_t i = 0; i < dirty.size();) {
+        if (meet(dirty[i], r)) {
+            r = join(dirty[i], r);
+            dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(i));
             i = 0;
         } else {
             ++i;
         }
     }
-    dirty_.push_back(r);
-    if (dirty_.size() <= kMaxDirty) return;
+    dirty.push_back(r);
+    if (dirty.size() <= kMaxDirty) return;
     // Too many: the two that grow least when joined become one.
     size_t bi = 0, bj = 1;
     int64_t best = INT64_MAX;
-    for (size_t i = 0; i < dirty_.size(); ++i)
-        for (size_t j = i + 1; j < dirty_.size(); ++j) {
-            int64_t grow = area(join(dirty_[i], dirty_[j])) - area(dirty_[i]) - area(dirty_[j]);
+    for (size_t i = 0; i < dirty.size(); ++i)
+        for (size_t j = i + 1; j < dirty.size(); ++j) {
+            int64_t grow = Area(join(dirty[i], dirty[j])) - Area(dirty[i]) - Area(dirty[j]);
             if (grow < best) best = grow, bi = i, bj = j;
         }
-    Cover joined = join(dirty_[bi], dirty_[bj]);
-    dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(bj));
-    dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(bi));
-    AddDirty(joined);
+    Cover joined = join(dirty[bi], dirty[bj]);
+    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(bj));
+    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(bi));
+    AddDirty(dirty, joined);
 }
 
-void SoftwareRenderBackend::Remember(size_t& from, size_t& keepAt) {
+int64_t SoftwareRenderBackend::Area(const std::vector<Cover>& rects) {
+    int64_t area = 0;
+    for (const Cover& r : rects) area += Area(r);
+    return area;
+}
+
+size_t SoftwareRenderBackend::Remember() {
     // Commands the same for this many frames running, with all before them, join the layer:
     // a ball that has come to rest a moment ago may yet be knocked.
     constexpr int kSettled = 30;
@@ -593,7 +630,11 @@ void SoftwareRenderBackend::Remember(size_t& from, size_t& keepAt) {
     // Only the pixels of what changed are drawn again, over the last frame's picture, when
     // the passes are as they were (a blur reads more than it draws: then all is drawn).
     dirty_.clear();
+    layerDirty_.clear();
     bool dirty = samePasses && drewFrame_ && !blurSeen_;
+    // The layer holds the first commands of the first pass, drawn over the clear colour: it
+    // stays while they are all there, in the same view, with no blur among them.
+    bool layerKept = layerCount_ > 0 && samePasses;
     if (seen_.size() < passCount_) seen_.resize(passCount_);
     if (seenViews_.size() < passCount_) seenViews_.resize(passCount_);
     if (seenCounts_.size() < passCount_) seenCounts_.resize(passCount_, 0);
@@ -602,48 +643,103 @@ void SoftwareRenderBackend::Remember(size_t& from, size_t& keepAt) {
         return info ? info->version : 0u;
     };
     bool blur = false;
-    size_t same = 0, settled = 0;
+    size_t settled = 0, firstBlur = SIZE_MAX, veil = 0;
     resolvedBytes_ = 0;
     for (size_t p = 0; p < passCount_; ++p) {
         const RenderView &view = passes_[p].view, &was = seenViews_[p];
         bool sameView = samePasses && view.center.x == was.center.x && view.center.y == was.center.y &&
                         view.pixelsPerUnit == was.pixelsPerUnit && view.screen.x == was.screen.x && view.screen.y == was.screen.y;
-        if (!sameView && dirty) AddDirty({0, 0, w_ - 1, h_ - 1});
+        if (!sameView && dirty) AddDirty(dirty_, {0, 0, w_ - 1, h_ - 1});
         seenViews_[p] = view;
         std::vector<Seen>& seen = seen_[p];
         const auto& commands = passes_[p].commands;
         size_t n = commands.size(), before = seenCounts_[p];
+        if (p == 0 && (!sameView || n < layerCount_)) layerKept = false;
         if (seen.size() < n) seen.resize(n);
-        bool leading = true;
         for (size_t i = 0; i < n; ++i) {
             const DrawCommand& c = *commands[i];
             uint32_t v = versionOf(c);
             blur = blur || c.blurRadius > 0;
+            bool inLayer = p == 0 && i < layerCount_;
             if (sameView && i < before && seen[i].Same(c, v)) {
                 ++seen[i].frames;
             } else {
-                if (dirty && i < before) AddDirty(seen[i].bounds);
+                if (dirty && i < before) AddDirty(dirty_, seen[i].bounds);
+                if (inLayer && i < before) AddDirty(layerDirty_, seen[i].bounds);
                 seen[i].Take(c, v, view, w_, h_);
-                if (dirty) AddDirty(seen[i].bounds);
-                leading = false;
+                if (dirty) AddDirty(dirty_, seen[i].bounds);
+                if (inLayer) AddDirty(layerDirty_, seen[i].bounds);
             }
-            if (p == 0 && leading) ++same;
-            if (p == 0 && settled == i && seen[i].frames >= kSettled) ++settled;
-            resolvedBytes_ += seen[i].texels.capacity();
+            if (p == 0) {
+                if (settled == i && seen[i].frames >= kSettled) ++settled;
+                if (c.blurRadius > 0) firstBlur = std::min(firstBlur, i);
+                // Something over the whole screen (a backdrop that fades in): the layer goes
+                // up to it, so that what is below it is not drawn again each frame.
+                const Cover& k = seen[i].bounds;
+                if (k.x0 <= 0 && k.y0 <= 0 && k.x1 >= w_ - 1 && k.y1 >= h_ - 1) veil = i;
+            }
+            resolvedBytes_ += seen[i].texelsSize;
         }
-        for (size_t i = n; i < before && dirty; ++i) AddDirty(seen[i].bounds);  // gone since
+        for (size_t i = n; i < before && dirty; ++i) AddDirty(dirty_, seen[i].bounds);  // gone since
+        for (size_t i = n; i < seen.size(); ++i) seen[i].Forget();
         seenCounts_[p] = n;
     }
     blurSeen_ = blur;
-    // The layer holds the first commands of the last frame: usable while they stay the same.
-    if (layerCount_ > same) layerCount_ = 0;
-    from = layerCount_;
-    keepAt = settled > from ? settled : 0;
-    // A new layer is taken from a whole picture; much changed is drawn whole as well.
-    int64_t area = 0;
-    for (const Cover& r : dirty_) area += int64_t(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
-    redrawOnly_ = dirty && !blur && keepAt == 0 && area * 2 < int64_t(w_) * h_;
+    // Up to a backdrop only while what changes below it is small: below one over a screen
+    // full of sparkles, drawing it again in the layer each frame would cost more than it saves.
+    // (A backdrop that has moved up or down the list shows everything below it as changed.)
+    bool veilMoved = veil != veilSeen_;
+    veilSeen_ = veil;
+    if (veil > settled && passCount_ > 0 && !veilMoved) {
+        veilDirty_.clear();
+        for (size_t i = 0; i < veil; ++i)
+            if (seen_[0][i].frames == 0) AddDirty(veilDirty_, seen_[0][i].bounds);
+        if (Area(veilDirty_) * 4 >= int64_t(w_) * h_) veil = 0;
+    }
+    size_t keepAt = std::min(std::max(settled, veil), firstBlur);
+    if (firstBlur < layerCount_) layerKept = false;
+    // Much changed in it, or changes in it once the backdrop it reached up to has gone (what
+    // is left of it would be drawn again in it for nothing): taken again.
+    if (layerKept && !layerDirty_.empty() && (Area(layerDirty_) * 2 >= int64_t(w_) * h_ || (layerToBackdrop_ && veil != layerCount_)))
+        layerKept = false;
+    if (!layerKept) layerCount_ = 0, layerDirty_.clear(), layerToBackdrop_ = false;
+    if (keepAt > layerCount_) layerToBackdrop_ = keepAt == veil && veil > settled;
+    // What is in the layer is drawn again only where it changes: its texels are not worth keeping.
+    if (passCount_ > 0)
+        for (size_t i = 0, end = std::max(keepAt, layerCount_); i < end; ++i) {
+            resolvedBytes_ -= seen_[0][i].texelsSize;
+            seen_[0][i].Forget();
+        }
+    // Much changed is drawn whole.
+    redrawOnly_ = dirty && !blur && Area(dirty_) * 2 < int64_t(w_) * h_;
     if (!redrawOnly_) dirty_.clear();
+    return keepAt > layerCount_ ? keepAt : 0;
+}
+
+void SoftwareRenderBackend::IntoLayer(size_t from, size_t to, std::vector<Cover>* only) {
+    // Drawn with the layer as the picture, the frame's changed pixels put aside meanwhile.
+    layer_.resize(px_.size());
+    std::swap(px_, layer_);
+    intoLayer_ = true;
+    bool redrawOnly = redrawOnly_;
+    redrawOnly_ = only != nullptr;
+    if (only) {
+        std::swap(dirty_, *only);
+        ClearRects(dirty_);
+    }
+    DrawPass(passes_[0].commands, passes_[0].view, seen_[0], from, to, only ? Start::Nothing : from > 0 ? Start::Nothing : Start::Clear);
+    if (only) std::swap(dirty_, *only);
+    redrawOnly_ = redrawOnly;
+    intoLayer_ = false;
+    std::swap(px_, layer_);
+}
+
+void SoftwareRenderBackend::ClearRects(const std::vector<Cover>& rects) {
+    size_t row = static_cast<size_t>(w_) * 4;
+    for (const Cover& r : rects)
+        for (int y = r.y0; y <= r.y1; ++y)
+            std::memcpy(px_.data() + y * row + static_cast<size_t>(r.x0) * 4, clearRow_.data() + static_cast<size_t>(r.x0) * 4,
+                        static_cast<size_t>(r.x1 - r.x0 + 1) * 4);
 }
 
 void SoftwareRenderBackend::Flush() {
@@ -651,8 +747,14 @@ void SoftwareRenderBackend::Flush() {
         drewFrame_ = false;  // End clears the picture
         return;
     }
-    size_t from = 0, keepAt = 0;
-    Remember(from, keepAt);
+    size_t keepAt = Remember();
+    // The layer first: what changed in it, then what joins it.
+    if (layerCount_ > 0 && !layerDirty_.empty()) IntoLayer(0, layerCount_, &layerDirty_);
+    if (keepAt > 0) {
+        IntoLayer(layerCount_, keepAt, nullptr);
+        layerCount_ = keepAt;
+    }
+    size_t from = layerCount_;
     if (redrawOnly_) {
         clearPending_ = false;
         if (dirty_.empty()) {  // nothing changed: the last frame's picture is this one
@@ -661,20 +763,27 @@ void SoftwareRenderBackend::Flush() {
         }
         // The changed pixels start from the clear colour, or the layer.
         size_t row = static_cast<size_t>(w_) * 4;
-        for (const Cover& r : dirty_)
-            for (int y = r.y0; y <= r.y1; ++y) {
-                size_t at = y * row + static_cast<size_t>(r.x0) * 4, bytes = static_cast<size_t>(r.x1 - r.x0 + 1) * 4;
-                std::memcpy(px_.data() + at, from > 0 ? layer_.data() + at : clearRow_.data() + static_cast<size_t>(r.x0) * 4, bytes);
-            }
+        if (from == 0) ClearRects(dirty_);
+        else
+            for (const Cover& r : dirty_)
+                for (int y = r.y0; y <= r.y1; ++y) {
+                    size_t at = y * row + static_cast<size_t>(r.x0) * 4;
+                    std::memcpy(px_.data() + at, layer_.data() + at, static_cast<size_t>(r.x1 - r.x0 + 1) * 4);
+                }
     }
-    for (size_t p = 0; p < passCount_; ++p) DrawPass(passes_[p].commands, passes_[p].view, seen_[p], p == 0 ? from : 0, p == 0 ? keepAt : 0);
+    for (size_t p = 0; p < passCount_; ++p) {
+        Start start = redrawOnly_ || p > 0 ? Start::Nothing : from > 0 ? Start::Layer : Start::Clear;
+        const auto& commands = passes_[p].commands;
+        DrawPass(commands, passes_[p].view, seen_[p], p == 0 ? from : 0, commands.size(), start);
+    }
+    clearPending_ = false;
     passCount_ = 0;
     drewFrame_ = true;
 }
 
 bool SoftwareRenderBackend::ReadPixels(std::vector<uint8_t>& rgba) {
     Flush();
-    Clear(nullptr);
+    Clear();
     rgba = px_;
     return true;
 }
@@ -733,61 +842,115 @@ bool SoftwareRenderBackend::CoverOf(const DrawCommand& c, const RenderView& view
     auto texel = [](float t, int size) { return std::clamp(static_cast<int>(std::floor(t * static_cast<float>(size))), 0, size - 1); };
     OpaqueKey key{c.texture, textures_.Info(c.texture)->version, std::max(0, texel(u0, paint.tw) - 1), std::max(0, texel(v0, paint.th) - 1),
                   std::min(paint.tw - 1, texel(u1, paint.tw) + 1), std::min(paint.th - 1, texel(v1, paint.th) + 1)};
-    auto known = opaque_.find(key);
-    if (known != opaque_.end()) return known->second;
+    auto byKey = [](const std::pair<OpaqueKey, bool>& e, const OpaqueKey& k) { return e.first < k; };
+    auto known = std::lower_bound(opaque_.begin(), opaque_.end(), key, byKey);
+    if (known != opaque_.end() && !(key < known->first)) return known->second;
     bool all = true;
     for (int y = key.ty0; y <= key.ty1 && all; ++y) {
         const uint8_t* row = paint.tex + static_cast<size_t>(y) * static_cast<size_t>(paint.pitch);
         for (int x = key.tx0; x <= key.tx1; ++x) all = all && row[x * 4 + 3] == 255;
     }
-    if (opaque_.size() > 4096) opaque_.clear();  // pictures made in memory come and go
-    opaque_.emplace(key, all);
+    if (opaque_.size() >= 4096) opaque_.clear();  // pictures made in memory come and go
+    Room(opaque_, opaque_.size() + 1);
+    opaque_.insert(std::lower_bound(opaque_.begin(), opaque_.end(), key, byKey), {key, all});
     return all;
 }
 
+bool SoftwareRenderBackend::Backdrop(const DrawCommand& c, const RenderView& view, uint32_t& src, uint32_t& alpha) const {
+    // One quad of one colour, not turned, every pixel's centre strictly inside it, reading
+    // texels that are all the same: every pixel is blended with the same source and share.
+    if (c.blurRadius > 0 || c.blend != BlendMode::Alpha || (c.clip[2] > 0 && c.clip[3] > 0) || c.vertices.size() != 4) return false;
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (c.indices.size() != 6 || !std::equal(c.indices.begin(), c.indices.end(), kQuad)) return false;
+    const Color& tint = c.vertices[0].color;
+    for (const Vertex& v : c.vertices)
+        if (!(v.color == tint)) return false;
+    int64_t xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = view.ToPixels(c.vertices[static_cast<size_t>(i)].position);
+        xs[i] = std::lround(p.x * kSub), ys[i] = std::lround(p.y * kSub);
+    }
+    for (int i = 0; i < 4; ++i)
+        if (xs[i] != xs[(i + 1) % 4] && ys[i] != ys[(i + 1) % 4]) return false;
+    auto firstInside = [](int64_t lo) { return static_cast<int>(std::floor((lo - kSub / 2) / double(kSub))) + 1; };
+    auto lastInside = [](int64_t hi) { return static_cast<int>(std::ceil((hi - kSub / 2) / double(kSub))) - 1; };
+    if (firstInside(std::min({xs[0], xs[1], xs[2], xs[3]})) > 0 || lastInside(std::max({xs[0], xs[1], xs[2], xs[3]})) < w_ - 1 ||
+        firstInside(std::min({ys[0], ys[1], ys[2], ys[3]})) > 0 || lastInside(std::max({ys[0], ys[1], ys[2], ys[3]})) < h_ - 1)
+        return false;
+    uint8_t t[4] = {255, 255, 255, 255};
+    if (c.texture) {
+        const TextureInfo* info = textures_.Info(c.texture);
+        int pitch = 0;
+        const uint8_t* tex = info ? textures_.Pixels(c.texture, pitch) : nullptr;
+        if (!tex) return false;
+        // Every texel it can read, with one to spare each side: a small patch of one colour.
+        float u0 = 1e9f, u1 = -1e9f, v0 = 1e9f, v1 = -1e9f;
+        for (const Vertex& v : c.vertices) u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x), v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+        auto texel = [](float f, int size) { return std::clamp(static_cast<int>(std::floor(f * static_cast<float>(size))), 0, size - 1); };
+        int tx0 = std::max(0, texel(u0, info->width) - 1), tx1 = std::min(info->width - 1, texel(u1, info->width) + 1);
+        int ty0 = std::max(0, texel(v0, info->height) - 1), ty1 = std::min(info->height - 1, texel(v1, info->height) + 1);
+        if (int64_t(tx1 - tx0 + 1) * (ty1 - ty0 + 1) > 65536) return false;
+        std::memcpy(t, tex + static_cast<size_t>(ty0) * static_cast<size_t>(pitch) + static_cast<size_t>(tx0) * 4, 4);
+        for (int y = ty0; y <= ty1; ++y)
+            for (int x = tx0; x <= tx1; ++x)
+                if (std::memcmp(tex + static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x) * 4, t, 4) != 0) return false;
+    }
+    uint8_t p[4] = {static_cast<uint8_t>(Mul255(Byte(tint.r), t[0])), static_cast<uint8_t>(Mul255(Byte(tint.g), t[1])),
+                    static_cast<uint8_t>(Mul255(Byte(tint.b), t[2])), 255};
+    std::memcpy(&src, p, 4);
+    alpha = static_cast<uint32_t>(Mul255(Byte(tint.a), t[3]));
+    return true;
+}
+
 void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& commands, const RenderView& view, std::vector<Seen>& seen,
-                                     size_t from, size_t keepAt) {
+                                     size_t from, size_t to, Start start) {
     // Pixels that a later opaque quad paints over are not drawn first: the background under
-    // the cabinet. A blur reads what is below it, so nothing it reads is left out. What goes
-    // into the kept layer is left out only for covers that go into it too.
+    // the cabinet. A blur reads what is below it, so nothing it reads is left out. Only the
+    // commands drawn here count: the layer is drawn apart from what goes over it.
     std::vector<std::pair<size_t, Cover>>& later = later_;
     later.clear();
-    blurAfter_.assign(commands.size(), commands.size());
+    Room(later, to - std::min(from, to));
+    Room(blurAfter_, to);
+    blurAfter_.assign(to, to);
     std::vector<size_t>& blurAfter = blurAfter_;
-    for (size_t i = commands.size(); i-- > from;) {
+    // Drawing only the changed pixels, a command that touches none of them is left alone.
+    auto untouched = [&](size_t i) {
+        if (!redrawOnly_) return false;
+        const Cover& b = seen[i].bounds;
+        for (const Cover& r : dirty_)
+            if (b.x0 <= r.x1 && r.x0 <= b.x1 && b.y0 <= r.y1 && r.y0 <= b.y1) return false;
+        return true;
+    };
+    for (size_t i = to; i-- > from;) {
         Cover cover;
-        if (CoverOf(*commands[i], view, cover)) later.emplace_back(i, cover);
-        blurAfter[i] = commands[i]->blurRadius > 0 ? i : (i + 1 < commands.size() ? blurAfter[i + 1] : commands.size());
+        if (!untouched(i) && CoverOf(*commands[i], view, cover)) later.emplace_back(i, cover);
+        blurAfter[i] = commands[i]->blurRadius > 0 ? i : (i + 1 < to ? blurAfter[i + 1] : to);
     }
     std::reverse(later.begin(), later.end());
-    auto reach = [&](size_t ci) { return ci < keepAt ? std::min(blurAfter[ci], keepAt) : blurAfter[ci]; };
+    // A backdrop of one colour over the whole screen, first over the layer: the layer blended
+    // into the picture in one go, without copying it first.
+    uint32_t src = 0, alpha = 0;
+    if (start == Start::Layer && from < to && Backdrop(*commands[from], view, src, alpha)) {
+        size_t row = static_cast<size_t>(w_) * 4;
+        for (int y = 0; y < h_; ++y) BlendRun(layer_.data() + y * row, px_.data() + y * row, w_, src, alpha);
+        ++drawCalls;
+        ++from;
+        start = Start::Nothing;
+    }
     // The clear (or the kept layer) is the first thing drawn: the largest cover before any blur
     // keeps it out.
     const Cover* keep = nullptr;
-    size_t firstReach = from < commands.size() ? reach(from) : from;
+    size_t firstReach = from < to ? blurAfter[from] : from;
     for (auto& [at, cover] : later) {
         if (at >= firstReach) break;
-        auto area = [](const Cover& k) { return int64_t(k.x1 - k.x0 + 1) * (k.y1 - k.y0 + 1); };
-        if (!keep || area(cover) > area(*keep)) keep = &cover;
+        if (!keep || Area(cover) > Area(*keep)) keep = &cover;
     }
-    if (redrawOnly_) {
-        // Started already, in the changed pixels only.
-    } else if (from > 0) {
-        clearPending_ = false;
-        CopyRows(px_.data(), layer_.data(), static_cast<size_t>(w_) * 4, w_, h_, keep);
-    } else {
-        Clear(keep);
-    }
-    auto keepLayer = [&](size_t ci) {
-        if (keepAt == 0 || ci != keepAt) return;
-        layer_.resize(px_.size());
-        std::memcpy(layer_.data(), px_.data(), px_.size());
-        layerCount_ = keepAt;
-    };
+    if (start == Start::Layer) CopyRows(px_.data(), layer_.data(), static_cast<size_t>(w_) * 4, w_, h_, keep);
+    else if (start == Start::Clear) CopyRows(px_.data(), clearRow_.data(), 0, w_, h_, keep);
     size_t nextCover = 0;
-    for (size_t ci = from; ci < commands.size(); ++ci) {
-        keepLayer(ci);
+    for (size_t ci = from; ci < to; ++ci) {
         const DrawCommand& c = *commands[ci];
+        if (untouched(ci)) continue;
         if (c.blurRadius > 0) {
             Blur(c, view);
             ++drawCalls;
@@ -797,21 +960,50 @@ void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& comm
         if (!PaintOf(c, paint)) continue;
         while (nextCover < later.size() && later[nextCover].first <= ci) ++nextCover;
         covers_.clear();
-        for (size_t k = nextCover, end = reach(ci); k < later.size() && later[k].first < end; ++k) covers_.push_back(later[k].second);
+        for (size_t k = nextCover, end = blurAfter[ci]; k < later.size() && later[k].first < end; ++k) covers_.push_back(later[k].second);
         // A command drawn the same a few frames running: its pixels' texels are kept, and
         // drawn again from there.
-        if (Resolvable(c, seen[ci])) {
+        if (!intoLayer_ && Resolvable(c, seen[ci])) {
             Seen& rec = seen[ci];
             if (!rec.resolved) {
+                MakeRoom(rec.BoundsBytes());  // what it may touch, most often
                 capture_ = &rec;
+                captureFull_ = false;
+                rec.texelsAt = keptEnd_, rec.texelsSize = 0;
+                rec.segmentsAt = keptSegments_.size(), rec.segmentsCount = 0;
             } else {
                 Replay(rec);
                 ++drawCalls;
                 continue;
             }
         }
-        // Every corner to pixels once, however many triangles share it.
+        DrawShapes(c, view, paint);
+        if (capture_) {
+            Seen& rec = *capture_;
+            capture_ = nullptr;
+            if (captureFull_) {
+                // Shapes over one another read more texels than it has pixels: drawn as it is.
+                keptSegments_.resize(rec.segmentsAt);
+                rec.Forget();
+                rec.unkept = true;
+                DrawShapes(c, view, paint);
+            } else {
+                rec.resolved = true;
+                keptEnd_ = rec.texelsAt + rec.texelsSize;
+                resolvedBytes_ += rec.texelsSize;
+                Replay(rec);
+            }
+        }
+        ++drawCalls;
+    }
+    covers_.clear();
+}
+
+void SoftwareRenderBackend::DrawShapes(const DrawCommand& c, const RenderView& view, const Paint& paint) {
+    // Every corner to pixels once, however many triangles share it.
+    {
         int n = static_cast<int>(c.vertices.size());
+        Room(corners_, c.vertices.size());
         corners_.resize(c.vertices.size());
         for (int i = 0; i < n; ++i) {
             const Vertex& v = c.vertices[static_cast<size_t>(i)];
@@ -838,17 +1030,7 @@ void SoftwareRenderBackend::DrawPass(const std::vector<const DrawCommand*>& comm
                 Triangle(corners_[a], corners_[b], corners_[d], paint);
             }
         }
-        if (capture_) {
-            capture_->resolved = true;
-            capture_->texels.shrink_to_fit();
-            resolvedBytes_ += capture_->texels.capacity();
-            capture_ = nullptr;
-            Replay(seen[ci]);
-        }
-        ++drawCalls;
     }
-    keepLayer(commands.size());
-    covers_.clear();
 }
 
 void SoftwareRenderBackend::Triangle(const Corner& a, const Corner& b, const Corner& c, const Paint& paint) {
@@ -960,6 +1142,13 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
     }
 
     uint8_t* picture = px_.data();
+    // Drawing only the changed pixels: rows outside them are not even looked at.
+    const bool restricted = redrawOnly_ && !capture_;
+    if (restricted) {
+        int top = h_, bottom = -1;
+        for (const Cover& r : dirty_) top = std::min(top, r.y0), bottom = std::max(bottom, r.y1);
+        y0 = std::max(y0, top), y1 = std::min(y1, bottom);
+    }
     for (int y = y0; y <= y1; ++y) {
         int64_t py = int64_t(y) * kSub + kSub / 2;
         int64_t px = int64_t(x0) * kSub + kSub / 2;
@@ -980,6 +1169,9 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
             }
         }
         if (empty || first > last) continue;
+        int rf[kMaxDirty], rt[kMaxDirty];
+        int parts = restricted ? Redrawn(y, static_cast<int>(first), static_cast<int>(last) + 1, rf, rt) : 0;
+        if (restricted && parts == 0) continue;
         int64_t fpx = first * kSub + kSub / 2;
         int n = static_cast<int>(last - first + 1);
         SpanFill fill = rowFill;
@@ -1020,22 +1212,21 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
                 fill(piece, at + skip * 4, pt[p] - pf[p]);
             }
         };
-        if (!redrawOnly_) {
+        if (!restricted) {
             put(static_cast<int>(first), static_cast<int>(last) + 1);
             continue;
         }
-        int rf[kMaxDirty], rt[kMaxDirty];
-        int parts = Redrawn(y, static_cast<int>(first), static_cast<int>(last) + 1, rf, rt);
         for (int r = 0; r < parts; ++r) put(rf[r], rt[r]);
     }
 }
 
 bool SoftwareRenderBackend::Resolvable(const DrawCommand& c, const Seen& rec) const {
     if (rec.resolved) return true;
+    if (rec.unkept) return false;
     // Kept once it has been the same for a few frames, within a budget of half a screen.
     constexpr int kResolve = 8;
     if (rec.frames < kResolve || !c.texture || c.blend != BlendMode::Alpha || c.blurRadius > 0 || c.vertices.empty()) return false;
-    if (resolvedBytes_ > px_.size() / 2) return false;
+    if (resolvedBytes_ + rec.BoundsBytes() > px_.size() / 2) return false;
     for (const Vertex& v : c.vertices)
         if (!(v.color == c.vertices[0].color)) return false;  // a varying colour is not kept
     return true;
@@ -1070,9 +1261,12 @@ int SoftwareRenderBackend::Uncovered(int y, int x0, int x1, int from[8], int to[
 
 void SoftwareRenderBackend::Capture(const Texels& sp, bool plain, int y, int x, int n) {
     Seen& rec = *capture_;
-    size_t at = rec.texels.size();
-    rec.texels.resize(at + static_cast<size_t>(n) * 4);
-    uint8_t* out = rec.texels.data() + at;
+    size_t at = rec.texelsAt + rec.texelsSize;
+    if (captureFull_ || at + static_cast<size_t>(n) * 4 > kept_.size()) {
+        captureFull_ = true;
+        return;
+    }
+    uint8_t* out = kept_.data() + at;
     // The texel each pixel reads, as the span loops find it (inside the picture their unclamped
     // reads are these), tinted as they tint it.
     int64_t u = sp.u, v = sp.v;
@@ -1095,8 +1289,9 @@ void SoftwareRenderBackend::Capture(const Texels& sp, bool plain, int y, int x, 
     };
     size_t write = at;
     auto emit = [&](int s, int e, bool opaque) {
-        std::memmove(rec.texels.data() + write, out + static_cast<size_t>(s) * 4, static_cast<size_t>(e - s) * 4);
-        rec.segments.push_back({y, x + s, e - s, static_cast<uint32_t>(write), opaque});
+        std::memmove(kept_.data() + write, out + static_cast<size_t>(s) * 4, static_cast<size_t>(e - s) * 4);
+        keptSegments_.push_back({y, x + s, e - s, static_cast<uint32_t>(write - rec.texelsAt), opaque});
+        ++rec.segmentsCount;
         write += static_cast<size_t>(e - s) * 4;
     };
     int mixed = -1;
@@ -1112,7 +1307,7 @@ void SoftwareRenderBackend::Capture(const Texels& sp, bool plain, int y, int x, 
         i = j;
     }
     if (mixed >= 0) emit(mixed, n, false);
-    rec.texels.resize(write);
+    rec.texelsSize = write - rec.texelsAt;
 }
 
 int SoftwareRenderBackend::Redrawn(int y, int x0, int x1, int from[], int to[]) const {
@@ -1134,18 +1329,25 @@ void SoftwareRenderBackend::Replay(const Seen& rec) {
         int from[8], to[8];
         int pieces = covers_.empty() ? (from[0] = a, to[0] = b, 1) : Uncovered(sg.y, a, b, from, to);
         for (int p = 0; p < pieces; ++p) {
-            const uint8_t* src = rec.texels.data() + sg.at + static_cast<size_t>(from[p] - sg.x) * 4;
+            const uint8_t* src = kept_.data() + rec.texelsAt + sg.at + static_cast<size_t>(from[p] - sg.x) * 4;
             uint8_t* d = picture + (static_cast<size_t>(sg.y) * w_ + static_cast<size_t>(from[p])) * 4;
             int n = to[p] - from[p];
             if (sg.opaque) std::memcpy(d, src, static_cast<size_t>(n) * 4);
             else TexelRun(src, d, n);
         }
     };
-    for (const Seen::Segment& sg : rec.segments) {
+    int top = 0, bottom = h_ - 1;
+    if (redrawOnly_) {
+        top = h_, bottom = -1;
+        for (const Cover& r : dirty_) top = std::min(top, r.y0), bottom = std::max(bottom, r.y1);
+    }
+    for (size_t k = 0; k < rec.segmentsCount; ++k) {
+        const Seen::Segment& sg = keptSegments_[rec.segmentsAt + k];
         if (!redrawOnly_) {
             put(sg, sg.x, sg.x + sg.n);
             continue;
         }
+        if (sg.y < top || sg.y > bottom) continue;
         int rf[kMaxDirty], rt[kMaxDirty];
         int parts = Redrawn(sg.y, sg.x, sg.x + sg.n, rf, rt);
         for (int r = 0; r < parts; ++r) put(sg, rf[r], rt[r]);

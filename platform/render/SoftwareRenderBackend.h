@@ -8,11 +8,12 @@
 // A frame is drawn at End, when all its passes are known: only the pixels of commands that
 // changed since the last frame (where they are and where they were) are drawn again, over
 // the last frame's picture. The first commands that have not changed for a while (the
-// background, the cabinet) are kept as a layer that a frame drawn whole starts from; a
-// command drawn the same a few frames running (the glass over the moving balls) keeps the
-// texels its pixels read, in wide opaque and clear runs, and is drawn again from them.
+// background, the cabinet), or all those below a backdrop over the whole screen, are kept as
+// a layer that the frame starts from, itself drawn again only where they change; a backdrop
+// of one colour right over it is blended over it in one go. A command drawn the same a few
+// frames running (the glass over the moving balls) keeps the texels its pixels read, in wide
+// opaque and clear runs, and is drawn again from them.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -62,16 +63,20 @@ private:
             return std::tie(texture, version, tx0, ty0, tx1, ty1) < std::tie(o.texture, o.version, o.tx0, o.ty0, o.tx1, o.ty1);
         }
     };
-    // Clears what Begin asked for, if not done yet, leaving out `keep` (may be null).
-    void Clear(const Cover* keep);
+    // Clears what Begin asked for, if nothing was drawn.
+    void Clear();
     bool PaintOf(const DrawCommand& c, Paint& paint) const;
     bool CoverOf(const DrawCommand& c, const RenderView& view, Cover& cover);
+    // A quad of one colour over every pixel: the source pixel and share each pixel is blended with.
+    bool Backdrop(const DrawCommand& c, const RenderView& view, uint32_t& src, uint32_t& alpha) const;
     void Triangle(const Corner& a, const Corner& b, const Corner& c, const Paint& paint);
     // Two triangles (a, b, c) and (a, c, d) as one convex quad; false when they are not a
     // parallelogram with matching attributes (then they are drawn as triangles).
     bool Quad(const Corner& a, const Corner& b, const Corner& c, const Corner& d, const Paint& paint);
     // A convex polygon of 3 or 4 corners turning positively; attributes from its first three.
     void Polygon(const Corner* const* corners, int count, const Paint& paint);
+    // Every triangle and quad of a command.
+    void DrawShapes(const DrawCommand& c, const RenderView& view, const Paint& paint);
     void Blur(const DrawCommand& c, const RenderView& view);
     // What a command draws, kept to tell whether the next frame's is the same.
     struct Seen {
@@ -84,27 +89,39 @@ private:
         std::vector<int> indices;
         int frames = 0;  // frames running it has been the same
         Cover bounds;    // the pixels it may touch
-        // Its pixels' texels (tinted), row pieces in the order they were drawn, once kept.
+        // Its pixels' texels (tinted), row pieces in the order they were drawn, once kept: its
+        // part of the backend's kept texels and segments.
         struct Segment {
             int y, x, n;
-            uint32_t at;  // in texels
+            uint32_t at;  // bytes into its texels
             bool opaque;  // all 255: copied; else blended
         };
         bool resolved = false;
-        std::vector<Segment> segments;
-        std::vector<uint8_t> texels;
+        bool unkept = false;  // its shapes overlap: not kept until it changes
+        size_t texelsAt = 0, texelsSize = 0, segmentsAt = 0, segmentsCount = 0;
+        void Forget() { resolved = false, texelsSize = 0, segmentsCount = 0; }
         bool Same(const DrawCommand& c, uint32_t v) const;
         void Take(const DrawCommand& c, uint32_t v, const RenderView& view, int w, int h);
+        size_t BoundsBytes() const { return bounds.x0 > bounds.x1 || bounds.y0 > bounds.y1 ? 0 : static_cast<size_t>(Area(bounds)) * 4; }
     };
-    // Compares the frame's commands with the last frame's: how many of the first pass to start
-    // from the kept layer, after how many to keep a new one (0: none), and which pixels changed.
-    void Remember(size_t& from, size_t& keepAt);
-    void AddDirty(Cover r);
+    // Compares the frame's commands with the last frame's: which pixels changed, in the
+    // picture and in the layer, and how deep a new layer goes (0: no deeper than it is).
+    size_t Remember();
+    static void AddDirty(std::vector<Cover>& dirty, Cover r);
+    static int64_t Area(const Cover& k) { return int64_t(k.x1 - k.x0 + 1) * (k.y1 - k.y0 + 1); }
+    static int64_t Area(const std::vector<Cover>& rects);
     // Pieces of row y's pixels [x0, x1) inside the changed pixels, left to right.
     int Redrawn(int y, int x0, int x1, int from[], int to[]) const;
     void Flush();
-    // One pass, with what is known of its commands.
-    void DrawPass(const std::vector<const DrawCommand*>& commands, const RenderView& view, std::vector<Seen>& seen, size_t from, size_t keepAt);
+    // Commands [from, to) of the first pass drawn into the layer: only in `only`'s pixels
+    // (drawn again from the clear colour), or whole over what it holds.
+    void IntoLayer(size_t from, size_t to, std::vector<Cover>* only);
+    void ClearRects(const std::vector<Cover>& rects);
+    // What a pass is drawn over: what is there already, the kept layer or the clear colour.
+    enum class Start { Nothing, Layer, Clear };
+    // Commands [from, to) of one pass, with what is known of them.
+    void DrawPass(const std::vector<const DrawCommand*>& commands, const RenderView& view, std::vector<Seen>& seen, size_t from, size_t to,
+                  Start start);
     bool Resolvable(const DrawCommand& c, const Seen& rec) const;
     // Pieces of row y's pixels [x0, x1) that no cover of covers_ paints over.
     int Uncovered(int y, int x0, int x1, int from[8], int to[8]) const;
@@ -125,10 +142,9 @@ private:
     bool clearPending_ = false;
     std::vector<Corner> corners_;
     std::vector<Cover> covers_;  // for the command being drawn
-    std::map<OpaqueKey, bool> opaque_;
+    std::vector<std::pair<OpaqueKey, bool>> opaque_;  // sorted by key
     std::vector<std::pair<size_t, Cover>> later_;
     std::vector<size_t> blurAfter_;
-    // The kept layer: the picture after the first `layerCount_` commands of the frame.
     struct Pass {
         std::vector<const DrawCommand*> commands;
         RenderView view;
@@ -144,11 +160,26 @@ private:
     static constexpr size_t kMaxDirty = 8;
     bool redrawOnly_ = false;
     std::vector<Cover> dirty_;
+    std::vector<Cover> layerDirty_;  // the same for the layer's commands
+    std::vector<Cover> veilDirty_;   // what changed below a backdrop
+    size_t veilSeen_ = 0;            // where the last frame's was
     uint8_t clearBytes_[4] = {0, 0, 0, 0};
     std::vector<std::vector<Seen>> seen_;  // the last frame's commands, pass by pass
     uint8_t seenClear_[4] = {0, 0, 0, 0};
+    // The kept layer: the picture after the first `layerCount_` commands of the first pass.
     std::vector<uint8_t> layer_;
     size_t layerCount_ = 0;
+    bool layerToBackdrop_ = false;  // it reaches up to a backdrop, past the settled commands
+    // The kept texels of every command, in one buffer that grows to what is needed and is
+    // packed again when full; the texels of commands no longer kept stay until then.
+    std::vector<uint8_t> kept_;
+    size_t keptEnd_ = 0;
+    std::vector<Seen::Segment> keptSegments_;
+    std::vector<Seen*> keptOrder_;
+    // Room for `bytes` more kept texels at the end, packing (or growing) the buffer first.
+    void MakeRoom(size_t bytes);
     Seen* capture_ = nullptr;  // the command whose texels are being kept
+    bool captureFull_ = false;  // its texels did not fit
+    bool intoLayer_ = false;   // the layer is being drawn
     size_t resolvedBytes_ = 0;
 };

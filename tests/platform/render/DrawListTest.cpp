@@ -4,6 +4,9 @@
 
 #include "platform/render/DrawList.h"
 
+#include <algorithm>
+#include <random>
+
 TEST(DrawListTest, ACommandAddedAgainStartsFreshAndKeepsItsOrder) {
     DrawList list;
     Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -50,4 +53,34 @@ TEST(DrawListTest, ACommandAddedAgainStartsFreshAndKeepsItsOrder) {
     ASSERT_EQ(sorted.size(), 3u);
     EXPECT_EQ(sorted[0], &list.commands()[0]);  // ties keep the order they were added in
     EXPECT_EQ(sorted[2], &list.commands()[2]);
+}
+
+TEST(DrawListTest, SortedIsTheStableOrderOfLayerOrderAndDepthWhateverTheCount) {
+    // Many ties (few layers, orders and depths), in lists short and long, sorted twice over
+    // with the same list (its buffer kept), each time as a stable sort would put them.
+    std::mt19937 rng(11);
+    for (int count : {0, 1, 2, 15, 16, 17, 33, 100, 1000}) {
+        DrawList list;
+        for (int round = 0; round < 2; ++round) {
+            list.Clear();
+            for (int i = 0; i < count; ++i) {
+                DrawCommand& d = list.Add();
+                d.pass = rng() % 4 == 0 ? DrawPass::Overlay : DrawPass::World;
+                d.layer = static_cast<int>(rng() % 3);
+                d.order = static_cast<int>(rng() % 4) - 1;
+                d.depth = static_cast<float>(rng() % 3);
+            }
+            for (DrawPass pass : {DrawPass::World, DrawPass::Overlay}) {
+                std::vector<const DrawCommand*> expected;
+                for (auto& c : list.commands())
+                    if (c.pass == pass) expected.push_back(&c);
+                std::stable_sort(expected.begin(), expected.end(), [](const DrawCommand* a, const DrawCommand* b) {
+                    if (a->layer != b->layer) return a->layer < b->layer;
+                    if (a->order != b->order) return a->order < b->order;
+                    return a->depth > b->depth;
+                });
+                EXPECT_EQ(list.Sorted(pass), expected) << count << " commands, round " << round;
+            }
+        }
+    }
 }

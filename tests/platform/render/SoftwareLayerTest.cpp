@@ -4,6 +4,7 @@
 // the same frame drawn by a fresh one, whatever changes and whenever.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -21,14 +22,14 @@ constexpr int kW = 160, kH = 120;
 // What may change in a frame of the run.
 struct Change {
     int frame;
-    enum What { MoveBackground, TurnGlass, MoveView, NewClear, RepaintPicture, AddBlur, DropCommand, OpenPanel } what;
+    enum What { MoveBackground, TurnGlass, MoveView, NewClear, RepaintPicture, AddBlur, DropCommand, OpenPanel, FadeBackdrop, CloseBackdrop, WhitePatch, Sparkles } what;
 };
 
 class SoftwareLayerTest : public ::testing::Test {
 protected:
     Runtime rt;
     TextureStore& textures = rt.Module<TextureStore>();
-    TextureId opaque = 0, soft = 0, edged = 0;
+    TextureId opaque = 0, soft = 0, edged = 0, patch = 0;
     std::vector<uint8_t> softPixels;
 
     void SetUp() override {
@@ -47,6 +48,12 @@ protected:
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) px[(y * 16 + x) * 4 + 3] = (x < 3 || x > 12 || y < 3 || y > 12) ? 255 : (x + y) % 5 == 0 ? 120 : 0;
         edged = textures.Create(16, 16, px.data());
+        // A white square in the middle of a picture of other things, as in an atlas.
+        for (int i = 0; i < 256; ++i) {
+            bool white = i % 16 >= 4 && i % 16 < 12 && i / 16 >= 4 && i / 16 < 12;
+            for (int k = 0; k < 4; ++k) px[i * 4 + k] = white ? 255 : static_cast<uint8_t>(i * (k + 3));
+        }
+        patch = textures.Create(16, 16, px.data());
     }
 
     static DrawCommand Box(float x, float y, float w, float h, float turn, Color tint, TextureId tex) {
@@ -91,9 +98,28 @@ protected:
             Color tint = i % 4 == 1 ? Color{unit(rng), unit(rng), unit(rng), 0.5f + 0.5f * unit(rng)} : Color::White();
             out.push_back(Box(x + 0.11f * t, y - 0.07f * t, 1.2f + 0.4f * unit(rng), 1.3f, i % 2 ? 0.3f * t + 0.2f : 0, tint, tex));
         }
+        if (happened(Change::Sparkles))
+            for (int i = 0; i < 40; ++i) {  // all over the screen, each somewhere else every frame
+                float x = std::sin(static_cast<float>(f * 7 + i * 13)) * 8, y = std::cos(static_cast<float>(f * 5 + i * 11)) * 6;
+                out.push_back(Box(x, y, 0.6f, 0.6f, 0, {1, 0.9f, 0.5f, 0.8f}, soft));
+            }
         out.push_back(Box(0, 0, happened(Change::TurnGlass) ? 11 : 12, 9, 0, Color::White(), edged));  // the glass
         out.push_back(Box(-6.5f, 0, 2, 11, 0, Color::White(), opaque));                               // a pillar
         out.push_back(Box(0.3f * std::sin(f * 0.2f), 4, 3, 1.5f, 0.1f * f, {1, 1, 1, 0.9f}, soft));     // the claw
+        if (happened(Change::FadeBackdrop) && !happened(Change::CloseBackdrop)) {
+            // A prize shown over the machine: a dimmed backdrop over the whole screen fades in
+            // while the balls go on moving below it, and the prize grows over it.
+            float t = std::min(1.0f, static_cast<float>(f % 40) / 30);
+            DrawCommand backdrop = Box(0, 0, 17, 13, 0, {0.1f, 0.15f, 0.3f, 0.6f * t}, 0);
+            if (happened(Change::WhitePatch)) {
+                // Stretched from the white square: from its middle, or reaching its edge.
+                float edge = f % 2 ? 0.25f : 0.375f;
+                backdrop = DrawList::Quad(std::array<Vec2, 4>{Vec2{-8.5f, -6.5f}, {8.5f, -6.5f}, {8.5f, 6.5f}, {-8.5f, 6.5f}}.data(),
+                                          {edge, 0.375f}, {0.625f, 0.625f}, {0.1f, 0.15f, 0.3f, 0.6f * t}, patch);
+            }
+            out.push_back(backdrop);
+            out.push_back(Box(0, 0.5f, 2 + 2 * t, 2 + 2 * t, 0, Color::White(), edged));
+        }
         return out;
     }
 
@@ -120,9 +146,12 @@ protected:
         return all;
     }
 
+    // With `plainly`, an empty first pass: the layer (and what it allows) is the first pass's
+    // alone, so nothing of the frame is drawn from one.
     static void DrawFrame(SoftwareRenderBackend& backend, const std::vector<DrawCommand>& world, const RenderView& view,
-                          const std::vector<DrawCommand>& overlay, const RenderView& overlayView, Color clear) {
+                          const std::vector<DrawCommand>& overlay, const RenderView& overlayView, Color clear, bool plainly = false) {
         backend.Begin(clear);
+        if (plainly) backend.Draw({}, view);
         backend.Draw(Pointers(world), view);
         backend.Draw(Pointers(overlay), overlayView);
         backend.End();
@@ -145,7 +174,7 @@ protected:
             auto overlay = Overlay(f, changes, overlayView);
             DrawFrame(kept, frame, view, overlay, overlayView, clear);
             SoftwareRenderBackend fresh(textures, kW, kH);
-            DrawFrame(fresh, frame, view, overlay, overlayView, clear);
+            DrawFrame(fresh, frame, view, overlay, overlayView, clear, true);
             size_t differ = 0;
             for (size_t i = 0; i < fresh.pixels().size(); ++i) differ += kept.pixels()[i] != fresh.pixels()[i];
             ASSERT_EQ(differ, 0u) << name << ", frame " << f;
@@ -171,6 +200,11 @@ TEST_F(SoftwareLayerTest, AFrameStartedFromWhatWasKeptIsTheFrameDrawnAfresh) {
         {"a blur comes in", {{60, Change::AddBlur}}},
         {"a command goes", {{80, Change::DropCommand}}},
         {"a panel opens over everything", {{85, Change::OpenPanel}}},
+        {"a backdrop fades in over the machine", {{50, Change::FadeBackdrop}}},
+        {"a backdrop comes and goes", {{30, Change::FadeBackdrop}, {95, Change::CloseBackdrop}, {96, Change::MoveBackground}}},
+        {"a backdrop from a white square of a picture", {{50, Change::FadeBackdrop}, {50, Change::WhitePatch}}},
+        {"a backdrop over sparkles everywhere", {{40, Change::FadeBackdrop}, {60, Change::Sparkles}}},
+        {"a backdrop over a blur", {{50, Change::FadeBackdrop}, {70, Change::AddBlur}}},
         {"several at once", {{40, Change::OpenPanel}, {40, Change::TurnGlass}, {41, Change::MoveBackground}, {120, Change::AddBlur}}},
     };
     for (auto& c : cases) Run(c.changes, 160, c.name);
