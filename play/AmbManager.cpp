@@ -6,6 +6,7 @@
 #include "framework/MgrAudio.h"
 #include "platform/Runtime.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioModule.h"
 #include "play/GameManage.h"
 #include "play/RockingBar.h"
 
@@ -116,6 +117,10 @@ void AmbManager::ApplyTheme(int n, RockingBar* rockingBar) {
 }
 
 void AmbManager::StartBgm() {
+    // The beds are long: read them during the wait, not in the frame that starts one.
+    AudioModule& sound = runtime().Module<AudioModule>();
+    sound.PrefetchClip(kBgm1);
+    sound.PrefetchClip(kBgm2);
     Invoke("PlayNextBgm", kBgmStartDelay);
     bgmRunning = true;
 }

@@ -134,14 +134,40 @@ void AudioModule::OpenDevice() {
 
 // ---- clips ----
 
+namespace {
+
+std::shared_ptr<AudioClip> ReadOgg(const std::string& name, const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return AudioClip::FromOgg(name, bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+void AudioModule::PrefetchClip(const std::string& name) {
+#ifndef __EMSCRIPTEN__
+    if (name.empty() || clips_.count(name) || prefetching_.count(name)) return;
+    std::string relative = Content::ResourcePath("Audios/" + name + ".ogg");
+    if (!runtime_.content().Exists(relative)) return;  // LoadClip answers for it
+    // The worker only decodes: the result is the same whenever it finishes.
+    prefetching_[name] = std::async(std::launch::async, ReadOgg, name, runtime_.content().PathOf(relative));
+#else
+    (void)name;
+#endif
+}
+
 std::shared_ptr<AudioClip> AudioModule::LoadClip(const std::string& name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     if (name.empty()) return nullptr;
     std::string relative = Content::ResourcePath("Audios/" + name + ".ogg");
-    if (!runtime_.content().Exists(relative)) return nullptr;
-    std::ifstream in(runtime_.content().PathOf(relative), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto clip = AudioClip::FromOgg(name, bytes.data(), bytes.size());
+    std::shared_ptr<AudioClip> clip;
+    if (auto it = prefetching_.find(name); it != prefetching_.end()) {
+        clip = it->second.get();
+        prefetching_.erase(it);
+    } else {
+        if (!runtime_.content().Exists(relative)) return nullptr;
+        clip = ReadOgg(name, runtime_.content().PathOf(relative));
+    }
     if (!clip) {
         runtime_.log().Error("Audio: " + relative + " is not a readable OGG Vorbis file");
         return nullptr;
@@ -164,7 +190,10 @@ void AudioModule::AddClip(std::shared_ptr<AudioClip> clip) {
     if (clip) clips_[clip->name()] = std::move(clip);
 }
 
-void AudioModule::ForgetClip(const std::string& name) { clips_.erase(name); }
+void AudioModule::ForgetClip(const std::string& name) {
+    clips_.erase(name);
+    prefetching_.erase(name);  // waits for a worker still reading it
+}
 
 unsigned AudioModule::BufferFor(const std::shared_ptr<AudioClip>& clip) {
     auto it = buffers_.find(clip.get());

@@ -13,6 +13,7 @@
 // the position it was paused at. The mix then goes through a MasterLimiter.
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -66,6 +67,10 @@ public:
     // Puts a clip made elsewhere (PCM) into the cache under its name.
     void AddClip(std::shared_ptr<AudioClip> clip);
     void ForgetClip(const std::string& name);
+    // Starts reading a clip of the content folder on a worker, so that the frame that first
+    // plays it (a long music bed) does not decode it; LoadClip takes the result, waiting only
+    // for what is not done. The web build, without threads, reads it when first asked.
+    void PrefetchClip(const std::string& name);
     bool HasCachedClip(const std::string& name) const { return clips_.count(name) > 0; }
 
     // M toggles this; sources keep playing silently.
@@ -137,6 +142,7 @@ private:
     std::vector<Voice> voices_;
     std::unordered_map<const AudioClip*, BufferEntry> buffers_;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
+    std::unordered_map<std::string, std::future<std::shared_ptr<AudioClip>>> prefetching_;
     std::vector<float> mix_;
     MasterLimiter limiter_{kRate};
     std::vector<std::pair<int, MixTap>> taps_;

@@ -80,6 +80,39 @@ TEST_F(AudioClipContent, MissingIsNullQuietlyAndBrokenIsNullWithItsFileNamed) {
     EXPECT_NE(errors[0].find("Resources/Audios/broken.ogg"), std::string::npos);
 }
 
+// A clip read ahead on a worker is the clip a plain read gives; what cannot be read ahead
+// (missing, broken, forgotten meanwhile) is answered as a plain read would answer it.
+TEST_F(AudioClipContent, ClipsReadAheadAreTheClipsReadOnDemand) {
+    AudioModule& audio = rt->Module<AudioModule>();
+    for (const char* name : {"beep", "wide", "broken", "nothing", ""}) audio.PrefetchClip(name);
+    audio.PrefetchClip("beep");  // asking twice reads once
+    auto wide = audio.LoadClip("wide");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->channels(), 2);
+    EXPECT_EQ(audio.LoadClip("wide"), wide);
+    EXPECT_EQ(audio.LoadClip("nothing"), nullptr);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(audio.LoadClip("broken"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Resources/Audios/broken.ogg"), std::string::npos);
+
+    auto ahead = audio.LoadClip("beep");
+    ASSERT_NE(ahead, nullptr);
+    RuntimeSettings s;
+    s.contentDir = content.path.string();
+    Runtime plain(s);
+    auto read = plain.Module<AudioModule>().LoadClip("beep");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(ahead->data(), read->data());
+    EXPECT_EQ(ahead->frequency(), read->frequency());
+
+    audio.ForgetClip("beep");
+    audio.PrefetchClip("beep");
+    audio.ForgetClip("beep");  // waits for the worker, keeps nothing
+    EXPECT_FALSE(audio.HasCachedClip("beep"));
+    EXPECT_EQ(audio.LoadClip("beep")->data(), read->data());
+}
+
 TEST_F(AudioClipContent, BytesFromAnArchiveBecomeACachedClip) {
     AudioModule& audio = rt->Module<AudioModule>();
     auto bytes = ToneOgg(0.1);
