@@ -74,6 +74,12 @@ public:
         AppendComponents(out);
         return out;
     }
+    // Calls f(T*) for each, making no list: f must not add or remove components here.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (auto& c : components_)
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyPending_) f(t);
+    }
     template <class T>
     void AppendComponents(std::vector<T*>& out) const {
         for (auto& c : components_)

@@ -141,27 +141,27 @@ void SkeletonAnimation::Submit(DrawList& list, const Camera&) {
     quads.clear();
     BuildQuads(quads, true);
     float z = transform().position().z;
-    DrawCommand cmd;
-    auto flush = [&] {
-        if (cmd.vertices.empty()) return;
-        list.Submit(std::move(cmd));
-        cmd = DrawCommand();
-    };
-    // Neighbours in draw order that share a picture go out as one command.
+    // Neighbours in draw order that share a picture go out as one command, filled in place.
+    DrawCommand* cmd = nullptr;
     for (auto& q : quads) {
-        if (!cmd.vertices.empty() && cmd.texture != q.texture) flush();
+        if (cmd && cmd->texture != q.texture) cmd = nullptr;
         if (q.color.a <= 0) continue;
-        cmd.pass = pass();
-        cmd.layer = sortingLayer;
-        cmd.order = drawOrderBase();
-        cmd.depth = z;
-        cmd.texture = q.texture;
-        DrawCommand one = DrawList::Quad(q.corners, q.uvMin, q.uvMax, q.color, q.texture);
-        int base = static_cast<int>(cmd.vertices.size());
-        cmd.vertices.insert(cmd.vertices.end(), one.vertices.begin(), one.vertices.end());
-        for (int i : one.indices) cmd.indices.push_back(base + i);
+        if (!cmd) {
+            cmd = &list.Add();
+            cmd->pass = pass();
+            cmd->layer = sortingLayer;
+            cmd->order = drawOrderBase();
+            cmd->depth = z;
+            cmd->texture = q.texture;
+        }
+        // The corners as a quad: uv y runs down the picture, world y up.
+        int base = static_cast<int>(cmd->vertices.size());
+        cmd->vertices.push_back({q.corners[0], {q.uvMin.x, q.uvMax.y}, q.color});
+        cmd->vertices.push_back({q.corners[1], {q.uvMax.x, q.uvMax.y}, q.color});
+        cmd->vertices.push_back({q.corners[2], {q.uvMax.x, q.uvMin.y}, q.color});
+        cmd->vertices.push_back({q.corners[3], {q.uvMin.x, q.uvMin.y}, q.color});
+        for (int i : {0, 1, 2, 0, 2, 3}) cmd->indices.push_back(base + i);
     }
-    flush();
 }
 
 Bounds2D SkeletonAnimation::WorldBounds() const {
