@@ -36,5 +36,8 @@ toyclaw_web_library(Threads::Threads)
 # C++20 coroutines under this toolchain's library, exceptions as natively, and tail calls for
 # the sequences' symmetric hand-off (a long chain of steps would otherwise grow the stack).
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
-add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+# -mtail-call is for the sequences' symmetric hand-off (musttail). Other calls are never made
+# tail calls: this clang hands a struct passed by value to a tail call as a copy in the
+# caller's frame, which the tail call has already popped (the callee reads zeros).
+add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
