@@ -27,6 +27,7 @@ bool SkeletonAnimation::Initialize(bool overwrite) {
     skeleton_.reset();
     state_.reset();
     data_.reset();
+    looks_.clear();  // the old attachments may go with their skeleton
     if (skeletonName.empty()) return false;
     data_ = runtime().Module<SkeletonCache>().Get(skeletonName);
     if (!data_) return false;  // the cache logged why
@@ -106,26 +107,40 @@ void SkeletonAnimation::Update() { Tick(runtime().clock().deltaTime()); }
 void SkeletonAnimation::BuildQuads(std::vector<Quad>& out, bool needTextures) const {
     if (!skeleton_) return;
     auto& frames = runtime().Module<SpriteFrames>();
+    int generation = frames.generation();
     LocalToWorld place = LocalToWorld::Of(transform());
     float k = unitScale();
     const auto& bones = skeleton_->bones();
     const auto& slots = skeleton_->slots();
+    if (looks_.size() < slots.size()) looks_.resize(slots.size());
     for (int si : skeleton_->drawOrder()) {
         const Slot& slot = slots[static_cast<size_t>(si)];
         const RegionAttachment* att = slot.attachment;
         if (!att) continue;
-        SpriteFrame f;
-        bool found = frames.Find(att->sprite, f);
-        if (!found && needTextures) continue;
+        SlotLook& look = looks_[static_cast<size_t>(si)];
+        if (look.attachment != att || look.generation != generation || generation < 0) {
+            SpriteFrame f;
+            look.attachment = att;
+            look.generation = generation;
+            look.found = frames.Find(att->sprite, f);
+            look.texture = look.found ? f.texture : 0;
+            look.uvMin = f.uvMin;
+            look.uvMax = f.uvMax;
+            look.worldSize = f.worldSize();
+            float r = att->rotation * kDeg2Rad;
+            look.cs = std::cos(r);
+            look.sn = std::sin(r);
+        }
+        if (!look.found && needTextures) continue;
         Vec2 size{att->width, att->height};
-        if ((size.x <= 0 || size.y <= 0) && found) size = f.worldSize();
+        if ((size.x <= 0 || size.y <= 0) && look.found) size = look.worldSize;
         Quad q;
-        q.texture = found ? f.texture : 0;
-        q.uvMin = f.uvMin;
-        q.uvMax = f.uvMax;
+        q.texture = look.texture;
+        q.uvMin = look.uvMin;
+        q.uvMax = look.uvMax;
         q.color = color * slot.color * att->color;
         const Bone& bone = bones[static_cast<size_t>(slot.data->bone)];
-        float r = att->rotation * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+        float cs = look.cs, sn = look.sn;
         Vec2 local[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
         for (int i = 0; i < 4; ++i) {
             Vec2 p{local[i].x * size.x * att->scaleX, local[i].y * size.y * att->scaleY};
