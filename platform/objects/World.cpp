@@ -18,6 +18,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     go->transform_ = static_cast<Transform*>(go->components_.front().get());
     if (parent) {
         go->transform_->parent_ = parent;
+        go->transform_->Moved();
         parent->children_.push_back(go->transform_);
         go->sceneIndex_ = parent->root()->gameObject().sceneIndex_;
     } else {
@@ -191,6 +192,7 @@ void World::DestroyObjectNow(GameObject* go) {
         auto& s = p->children_;
         s.erase(std::remove(s.begin(), s.end(), go->transform_), s.end());
         go->transform_->parent_ = nullptr;
+        go->transform_->Moved();
     } else {
         RemoveRoot(go);
     }
