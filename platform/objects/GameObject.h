@@ -56,17 +56,23 @@ private:
 // The component as a T, or null. Finding components by type runs every frame for every object,
 // and dynamic_cast compares type names: whether a concrete type is a T is a fact of the
 // program, so it is worked out once per pair of types (component types live in one binary).
+// The same for a component whose concrete type is known already.
+template <class T>
+T* ComponentAs(Component* c, const std::type_info* type) {
+    static_assert(std::is_base_of_v<Component, T>);
+    static TypeAnswers isT;
+    int known = isT.Find(type);
+    if (known < 0) {
+        known = dynamic_cast<T*>(c) != nullptr;
+        isT.Add(type, known != 0);
+    }
+    return known ? static_cast<T*>(c) : nullptr;
+}
+
 template <class T>
 T* ComponentAs(Component* c) {
     if constexpr (std::is_base_of_v<Component, T>) {
-        static TypeAnswers isT;
-        const std::type_info* type = &typeid(*c);
-        int known = isT.Find(type);
-        if (known < 0) {
-            known = dynamic_cast<T*>(c) != nullptr;
-            isT.Add(type, known != 0);
-        }
-        return known ? static_cast<T*>(c) : nullptr;
+        return ComponentAs<T>(c, &typeid(*c));
     } else {
         return dynamic_cast<T*>(c);
     }

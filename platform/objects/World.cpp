@@ -147,6 +147,17 @@ void World::DestroyImmediate(Object* target) {
     Compact();
 }
 
+const std::vector<World::PlacedComponent>& World::Placed() const {
+    if (placedLayout_ != layout_) {
+        placed_.clear();
+        for (auto& o : objects_)
+            if (o)
+                for (auto& c : o->components_) placed_.push_back({c.get(), &typeid(*c)});
+        placedLayout_ = layout_;
+    }
+    return placed_;
+}
+
 void World::DestroyAll() {
     while (!roots_.empty()) DestroyObjectNow(&roots_.back()->gameObject());
     pendingDestroy_.clear();

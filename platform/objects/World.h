@@ -144,14 +144,19 @@ private:
         TypeIndex& index = byType_[&typeid(T)];
         if (index.layout != layout_) {
             index.components.clear();
-            for (auto& o : objects_)
-                if (o)
-                    for (auto& c : o->components_)
-                        if (T* t = ComponentAs<T>(c.get())) index.components.push_back({c.get(), t});
+            for (const PlacedComponent& p : Placed())
+                if (T* t = ComponentAs<T>(p.component, p.type)) index.components.push_back({p.component, t});
             index.layout = layout_;
         }
         return index.components;
     }
+    // Every component in object order with its concrete type, made again after a change of
+    // the layout: each type's list is read from it without visiting the objects.
+    struct PlacedComponent {
+        Component* component;
+        const std::type_info* type;
+    };
+    const std::vector<PlacedComponent>& Placed() const;
     static bool Findable(const Component* c, bool includeInactive) {
         const GameObject& o = *c->gameObject_;
         return !o.destroyPending_ && (includeInactive || o.activeInHierarchy_) && !c->destroyPending_;
@@ -173,5 +178,7 @@ private:
     int activeScene_ = 0;
     uint64_t layout_ = 0;
     mutable std::unordered_map<const std::type_info*, TypeIndex> byType_;
+    mutable std::vector<PlacedComponent> placed_;
+    mutable uint64_t placedLayout_ = ~uint64_t{0};
     static constexpr int kPersistentScene = 1;
 };
