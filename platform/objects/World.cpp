@@ -34,6 +34,7 @@ void World::Register(Component* c) {
     if (b) {
         b->worldIndex_ = behaviours_.size();
         behaviours_.push_back(b);
+        AddPlaces(*b);
         ++behaviourCount_;
     }
     if (creationDepth_ > 0) {
@@ -266,10 +267,12 @@ void World::Compact() {
     needsCompact_ = false;
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     size_t j = 0;
+    for (auto& places : byMoment_) places.clear();
     for (size_t i = 0; i < behaviours_.size(); ++i)
         if (behaviours_[i]) {
             behaviours_[j] = behaviours_[i];
             behaviours_[j]->worldIndex_ = j;
+            AddPlaces(*behaviours_[j]);
             ++j;
         }
     behaviours_.resize(j);

@@ -98,11 +98,20 @@ public:
     template <class F>
     void ForEachActiveBehaviour(uint8_t moments, F&& f) {
         // Slots of behaviours destroyed meanwhile read null; the list is compacted only after.
+        // Behaviours made meanwhile wait for the next pass.
         ++iterating_;
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && (b->moments_ & moments) && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy_) f(*b);
+        if (const std::vector<size_t>* places = PlacesWith(moments)) {
+            size_t n = places->size();
+            for (size_t k = 0; k < n; ++k) {
+                Behaviour* b = behaviours_[(*places)[k]];
+                if (b && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy_) f(*b);
+            }
+        } else {
+            size_t n = behaviours_.size();
+            for (size_t i = 0; i < n; ++i) {
+                Behaviour* b = behaviours_[i];
+                if (b && (b->moments_ & moments) && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy_) f(*b);
+            }
         }
         --iterating_;
     }
@@ -162,11 +171,26 @@ private:
         return !o.destroyPending_ && (includeInactive || o.activeInHierarchy_) && !c->destroyPending_;
     }
     void LayoutChanged() { ++layout_; }
+    // For one frame moment, the places in behaviours_ (in order) of the behaviours whose type
+    // has its own code for it: a pass visits only those. Null for a mix of moments.
+    const std::vector<size_t>* PlacesWith(uint8_t moment) const {
+        switch (moment) {
+            case Behaviour::kFixedUpdate: return &byMoment_[0];
+            case Behaviour::kUpdate: return &byMoment_[1];
+            case Behaviour::kLateUpdate: return &byMoment_[2];
+            default: return nullptr;
+        }
+    }
+    void AddPlaces(const Behaviour& b) {
+        for (int m = 0; m < 3; ++m)
+            if (b.moments_ & (1 << m)) byMoment_[m].push_back(b.worldIndex_);
+    }
 
     Runtime& runtime_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<size_t> byMoment_[3];  // fixed update, update, late update (see PlacesWith)
     size_t behaviourCount_ = 0;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;
