@@ -1,17 +1,11 @@
 #include "platform/Runtime.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/scene/SceneLoader.h"
 
 static thread_local Runtime* g_current = nullptr;
-
-size_t Runtime::NextTypeSlot() {
-    static std::atomic<size_t> next{0};
-    return next.fetch_add(1, std::memory_order_relaxed);
-}
 
 Runtime::Runtime(RuntimeSettings settings) : settings_(std::move(settings)), random_(settings_.seed) {
     previous_ = g_current;

@@ -13,6 +13,7 @@
 
 #include "platform/RuntimeModule.h"
 #include "platform/assets/Content.h"
+#include "platform/core/TypeSlot.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/objects/World.h"
@@ -119,14 +120,6 @@ public:
     void NotifySceneUnloading();
 
 private:
-    // Modules and statics are found by a small number per type, given on its first use (a
-    // hash of the type's name on every lookup cost more than the lookups' work).
-    static size_t NextTypeSlot();
-    template <class T>
-    static size_t TypeSlot() {
-        static const size_t slot = NextTypeSlot();
-        return slot;
-    }
     struct FrameSlot {
         FramePlace place;
         RuntimeModule* module;
@@ -147,6 +140,7 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     std::vector<std::unique_ptr<RuntimeModule>> modules_;  // in the order made (and unmade in reverse)
     std::vector<FrameSlot> frameOrder_;                     // sorted by place
+    // Found by TypeSlot<T>(), not by a hash of the type's name.
     std::vector<size_t> moduleAt_;  // by type slot: 1 + place in modules_, 0 for none
     std::vector<std::shared_ptr<void>> statics_;  // by type slot
     std::unique_ptr<SceneLoader> loader_;

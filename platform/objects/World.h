@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/TypeSlot.h"
 #include "platform/objects/GameObject.h"
 
 class Runtime;
@@ -150,7 +151,10 @@ private:
     };
     template <class T>
     const std::vector<TypedComponent>& ComponentsOfType() const {
-        TypeIndex& index = byType_[&typeid(T)];
+        size_t slot = TypeSlot<T>();
+        if (slot >= byType_.size()) byType_.resize(slot + 1);
+        if (!byType_[slot]) byType_[slot] = std::make_unique<TypeIndex>();  // stays put as the table grows
+        TypeIndex& index = *byType_[slot];
         if (index.layout != layout_) {
             index.components.clear();
             for (const PlacedComponent& p : Placed())
@@ -201,7 +205,7 @@ private:
     std::vector<std::string> sceneNames_{"", "DontDestroyOnLoad"};
     int activeScene_ = 0;
     uint64_t layout_ = 0;
-    mutable std::unordered_map<const std::type_info*, TypeIndex> byType_;
+    mutable std::vector<std::unique_ptr<TypeIndex>> byType_;  // by TypeSlot<T>()
     mutable std::vector<PlacedComponent> placed_;
     mutable uint64_t placedLayout_ = ~uint64_t{0};
     static constexpr int kPersistentScene = 1;
