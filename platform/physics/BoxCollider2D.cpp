@@ -7,12 +7,11 @@ void BoxCollider2D::Describe(Description<BoxCollider2D>& d) {
     d.Field("size", &BoxCollider2D::size);
 }
 
-void BoxCollider2D::GetShapes(std::vector<ColliderShape>& out) const {
+void BoxCollider2D::GetShapes(ColliderShapes& out) const {
     if (!(size.x > 0) || !(size.y > 0)) return;
     Vec2 h = size * 0.5f;
-    out.push_back({ColliderShape::Kind::Polygon,
-                   {offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y}, offset + Vec2{-h.x, h.y}},
-                   0});
+    out.Add(ColliderShape::Kind::Polygon)
+        .points.assign({offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y}, offset + Vec2{-h.x, h.y}});
 }
 
 bool BoxCollider2D::TakeGeometryChange() {

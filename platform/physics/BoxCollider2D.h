@@ -7,7 +7,7 @@ public:
 
     static void Describe(Description<BoxCollider2D>& d);
     void SetSize(Vec2 s) { size = s; }
-    void GetShapes(std::vector<ColliderShape>& out) const override;
+    void GetShapes(ColliderShapes& out) const override;
 
 protected:
     bool TakeGeometryChange() override;

@@ -7,9 +7,9 @@ void CircleCollider2D::Describe(Description<CircleCollider2D>& d) {
     d.Field("radius", &CircleCollider2D::radius);
 }
 
-void CircleCollider2D::GetShapes(std::vector<ColliderShape>& out) const {
+void CircleCollider2D::GetShapes(ColliderShapes& out) const {
     if (!(radius > 0)) return;
-    out.push_back({ColliderShape::Kind::Circle, {offset}, radius});
+    out.Add(ColliderShape::Kind::Circle, radius).points.push_back(offset);
 }
 
 bool CircleCollider2D::TakeGeometryChange() {

@@ -7,7 +7,7 @@ public:
 
     static void Describe(Description<CircleCollider2D>& d);
     void SetRadius(float r) { radius = r; }
-    void GetShapes(std::vector<ColliderShape>& out) const override;
+    void GetShapes(ColliderShapes& out) const override;
 
 protected:
     bool TakeGeometryChange() override;

@@ -9,6 +9,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/objects/Behaviour.h"
+#include "platform/physics/ColliderShapes.h"
 #include "platform/reflect/TypeRegistry.h"
 
 class b2Body;
@@ -22,13 +23,6 @@ struct ColliderBounds {
     Vec2 center() const { return (min + max) * 0.5f; }
     Vec2 size() const { return max - min; }
     bool Contains(Vec2 p) const { return valid && p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-};
-
-// One piece of a collider's outline, in the collider's own space (offset applied, unscaled).
-struct ColliderShape {
-    enum class Kind { Circle, Polygon, Chain } kind = Kind::Circle;
-    std::vector<Vec2> points;  // circle: the centre; polygon: convex or not; chain: open line
-    float radius = 0;
 };
 
 class Collider2D : public Behaviour {
@@ -61,7 +55,7 @@ public:
     void OnDisable() override;
 
     // The outline in the collider's own space. Empty when the values make no shape.
-    virtual void GetShapes(std::vector<ColliderShape>& out) const = 0;
+    virtual void GetShapes(ColliderShapes& out) const = 0;
 
 protected:
     // True when the subtype's values differ from those the shape was built from, and marks
@@ -86,7 +80,11 @@ private:
     // ids) they were found among, to know when to look again.
     std::vector<std::pair<const Component*, uint64_t>> receiverKey_;
     std::vector<Behaviour*> receivers_;
+    // Whether anyone hears it, as found in the module's contact round heardRound_.
+    uint64_t heardRound_ = 0;
+    bool heard_ = false;
     // Pose of the static body as last taken from the transform.
     Vec2 staticPosition_;
+    Quat staticRotation_;
     float staticAngle_ = 0;
 };

@@ -7,11 +7,10 @@ void EdgeCollider2D::Describe(Description<EdgeCollider2D>& d) {
     d.Field("points", &EdgeCollider2D::points);
 }
 
-void EdgeCollider2D::GetShapes(std::vector<ColliderShape>& out) const {
+void EdgeCollider2D::GetShapes(ColliderShapes& out) const {
     if (points.size() < 2) return;
-    ColliderShape s{ColliderShape::Kind::Chain, {}, 0};
+    ColliderShape& s = out.Add(ColliderShape::Kind::Chain);
     for (Vec2 p : points) s.points.push_back(offset + p);
-    out.push_back(std::move(s));
 }
 
 bool EdgeCollider2D::TakeGeometryChange() {

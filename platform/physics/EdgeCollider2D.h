@@ -8,7 +8,7 @@ public:
 
     static void Describe(Description<EdgeCollider2D>& d);
     void SetPoints(std::vector<Vec2> p) { points = std::move(p); }
-    void GetShapes(std::vector<ColliderShape>& out) const override;
+    void GetShapes(ColliderShapes& out) const override;
 
 protected:
     bool TakeGeometryChange() override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/AreaEffector2D.h"
 #include "platform/physics/Collider2D.h"
@@ -20,11 +21,17 @@ Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
-// The transform's turn about Z, in radians.
-float AngleOf(const Transform& t) {
-    Quat q = t.rotation();
+// A rotation's turn about Z, in radians.
+float AngleOf(const Quat& q) {
     if (q.x == 0 && q.y == 0) return 2 * std::atan2(q.z, q.w);
     return q.EulerAngles().z * kDeg2Rad;
+}
+
+// The same rotation to the bit, and small enough that its angle is a number: then its angle
+// is the one already taken, without working it out again.
+bool SameRotation(const Quat& q, const Quat& known) {
+    auto small = [](float v) { return std::fabs(v) <= 1e6f; };
+    return std::memcmp(&q, &known, sizeof(Quat)) == 0 && small(q.x) && small(q.y) && small(q.z) && small(q.w);
 }
 
 using Map = std::array<float, 6>;  // x' = m0 x + m1 y + m4, y' = m2 x + m3 y + m5
@@ -139,6 +146,8 @@ void PhysicsModule::AddBody(Rigidbody2D& rb) {
     if (!rb.body_) {
         CreateBody(rb);
         bodies_.push_back(&rb);
+        const GameObject* owner = &rb.gameObject();
+        bodyObjects_.insert(std::upper_bound(bodyObjects_.begin(), bodyObjects_.end(), owner, std::less<>()), owner);
         // Colliders below may have been static or on a body further up until now.
         for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>())
             if (c->registered_) c->needsBuild_ = true;
@@ -150,7 +159,8 @@ void PhysicsModule::CreateBody(Rigidbody2D& rb) {
     b2BodyDef def;
     def.type = B2Type(rb.bodyType);
     Vec2 p = rb.transform().position().xy();
-    float a = AngleOf(rb.transform());
+    Quat q = rb.transform().rotation();
+    float a = AngleOf(q);
     def.position = B(p);
     def.angle = a;
     def.linearVelocity = B(rb.pendingVelocity_);
@@ -164,7 +174,9 @@ void PhysicsModule::CreateBody(Rigidbody2D& rb) {
     rb.appliedFreezeRotation_ = false;
     rb.massDirty_ = true;
     rb.transformPosition_ = p;
+    rb.transformRotation_ = q;
     rb.transformAngle_ = a;
+    rb.transformAngleKnown_ = true;
     rb.bodyPosition_ = V(rb.body_->GetPosition());
     rb.bodyAngle_ = rb.body_->GetAngle();
     rb.hasSync_ = true;
@@ -181,6 +193,7 @@ void PhysicsModule::RemoveBody(Rigidbody2D& rb) {
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+    bodyObjects_.erase(std::lower_bound(bodyObjects_.begin(), bodyObjects_.end(), &rb.gameObject(), std::less<>()));
 }
 
 void PhysicsModule::ApplyBodySettings(Rigidbody2D& rb) {
@@ -256,11 +269,24 @@ void PhysicsModule::SyncBodyFromTransform(Rigidbody2D& rb) {
     if (!rb.body_) return;
     Transform& t = rb.transform();
     Vec2 p = t.position().xy();
-    float a = AngleOf(t);
-    if (rb.hasSync_ && p == rb.transformPosition_ && a == rb.transformAngle_) return;
+    Quat q = t.rotation();
+    bool samePosition = rb.hasSync_ && p == rb.transformPosition_;
+    if (samePosition && SameRotation(q, rb.transformRotation_)) return;
+    float a = AngleOf(q);
+    if (!rb.transformAngleKnown_) {
+        rb.transformAngle_ = AngleOf(rb.transformRotation_);
+        rb.transformAngleKnown_ = true;
+    }
+    if (samePosition && a == rb.transformAngle_) {
+        // Another rotation with the same turn: nothing to tell the body.
+        rb.transformRotation_ = q;
+        rb.transformAngle_ = a;
+        return;
+    }
     rb.body_->SetTransform(B(p), a);
     if (rb.body_->GetType() != b2_staticBody) rb.body_->SetAwake(true);
     rb.transformPosition_ = p;
+    rb.transformRotation_ = q;
     rb.transformAngle_ = a;
     rb.bodyPosition_ = V(rb.body_->GetPosition());
     rb.bodyAngle_ = rb.body_->GetAngle();
@@ -278,9 +304,11 @@ void PhysicsModule::WriteBodyToTransform(Rigidbody2D& rb) {
     if (a != rb.bodyAngle_) t.SetRotation(Quat::AngleAxis((a - rb.bodyAngle_) * kRad2Deg, {0, 0, 1}) * t.rotation());
     rb.bodyPosition_ = p;
     rb.bodyAngle_ = a;
-    // As the transform reads back, so that rounding is not taken for a move by the game.
+    // As the transform reads back, so that rounding is not taken for a move by the game. The
+    // angle is worked out only if the rotation changes before the next step.
     rb.transformPosition_ = t.position().xy();
-    rb.transformAngle_ = AngleOf(t);
+    rb.transformRotation_ = t.rotation();
+    rb.transformAngleKnown_ = false;
 }
 
 // ---- colliders ----
@@ -315,8 +343,12 @@ void PhysicsModule::DestroyFixtures(Collider2D& c) {
 Rigidbody2D* PhysicsModule::ResolveBody(Collider2D& c) const {
     // A body on the collider's own object is always the nearest.
     if (c.attached_ && c.attached_->body_ && &c.attached_->gameObject() == &c.gameObject()) return c.attached_;
-    for (Transform* t = &c.transform(); t; t = t->parent())
+    for (Transform* t = &c.transform(); t; t = t->parent()) {
+        // Most objects above a collider hold no body: those are passed over without looking
+        // at their components.
+        if (!std::binary_search(bodyObjects_.begin(), bodyObjects_.end(), &t->gameObject(), std::less<>())) continue;
         if (auto* rb = t->gameObject().GetComponent<Rigidbody2D>(); rb && rb->body_) return rb;
+    }
     return nullptr;
 }
 
@@ -338,19 +370,27 @@ void PhysicsModule::UpdateCollider(Collider2D& c) {
         body = rb->body_;
     } else {
         Vec2 p = t.position().xy();
-        float a = AngleOf(t);
+        Quat q = t.rotation();
         if (!c.staticBody_) {
+            float a = AngleOf(q);
             b2BodyDef def;
             def.type = b2_staticBody;
             def.position = B(p);
             def.angle = a;
             c.staticBody_ = world_->CreateBody(&def);
-        } else if (p != c.staticPosition_ || a != c.staticAngle_) {
-            c.staticBody_->SetTransform(B(p), a);
-            WakeOverlapping(c);
+            c.staticPosition_ = p;
+            c.staticRotation_ = q;
+            c.staticAngle_ = a;
+        } else if (p != c.staticPosition_ || !SameRotation(q, c.staticRotation_)) {
+            float a = AngleOf(q);
+            if (p != c.staticPosition_ || a != c.staticAngle_) {
+                c.staticBody_->SetTransform(B(p), a);
+                WakeOverlapping(c);
+            }
+            c.staticPosition_ = p;
+            c.staticRotation_ = q;
+            c.staticAngle_ = a;
         }
-        c.staticPosition_ = p;
-        c.staticAngle_ = a;
         body = c.staticBody_;
     }
     Map map = MapToBody(t, rb ? &rb->transform() : nullptr);
@@ -367,7 +407,8 @@ void PhysicsModule::UpdateCollider(Collider2D& c) {
     c.builtBounciness_ = c.bounciness;
     std::copy(map.begin(), map.end(), c.builtMap_);
 
-    std::vector<ColliderShape> shapes;
+    ColliderShapes& shapes = shapes_;
+    shapes.clear();
     c.GetShapes(shapes);
     b2FixtureDef fd;
     fd.friction = std::max(0.0f, c.friction);
@@ -381,8 +422,8 @@ void PhysicsModule::UpdateCollider(Collider2D& c) {
     };
     float scale = std::max(std::hypot(map[0], map[2]), std::hypot(map[1], map[3]));
     for (const ColliderShape& s : shapes) {
-        std::vector<Vec2> pts;
-        pts.reserve(s.points.size());
+        std::vector<Vec2>& pts = points_;
+        pts.clear();
         for (Vec2 p : s.points) pts.push_back(Apply(map, p));
         if (s.kind == ColliderShape::Kind::Circle) {
             if (pts.empty() || !(s.radius * scale > 0)) continue;
@@ -391,11 +432,13 @@ void PhysicsModule::UpdateCollider(Collider2D& c) {
             circle.m_radius = s.radius * scale;
             add(circle);
         } else if (s.kind == ColliderShape::Kind::Polygon) {
-            for (const auto& piece : PolygonPieces::Split(pts, b2_maxPolygonVertices)) {
+            pieces_.clear();
+            PolygonPieces::Split(pts, b2_maxPolygonVertices, pieces_, pieceWork_);
+            for (const ColliderShape& piece : pieces_) {
                 b2Vec2 v[b2_maxPolygonVertices];
-                for (size_t i = 0; i < piece.size(); ++i) v[i] = B(piece[i]);
+                for (size_t i = 0; i < piece.points.size(); ++i) v[i] = B(piece.points[i]);
                 b2PolygonShape poly;
-                poly.Set(v, static_cast<int32>(piece.size()));
+                poly.Set(v, static_cast<int32>(piece.points.size()));
                 add(poly);
             }
         } else {
@@ -501,12 +544,15 @@ void PhysicsModule::OnPhysicsStep() {
 void PhysicsModule::ApplyEffectors() {
     if (effectors_.empty()) return;
     float dt = stepLength();
-    std::vector<b2Body*> pushed;
+    std::vector<b2Body*>& pushed = pushed_;
+    std::vector<Collider2D*>& areas = areas_;
     for (AreaEffector2D* e : effectors_) {
         if (!e->isActiveAndEnabled()) continue;
         Vec2 force = e->forceDirection() * e->forceMagnitude;
         pushed.clear();
-        for (Collider2D* area : e->gameObject().GetComponents<Collider2D>()) {
+        areas.clear();
+        e->gameObject().AppendComponents(areas);
+        for (Collider2D* area : areas) {
             if (!area->usedByEffector || !area->isSimulating()) continue;
             for (const Pair& p : pairs_) {
                 Collider2D* other = p.a == area ? p.b : p.b == area ? p.a : nullptr;
@@ -567,7 +613,8 @@ Vec2 PhysicsModule::RelativeVelocity(const Collider2D& a, const Collider2D& b) c
 }
 
 void PhysicsModule::GatherPairs(std::vector<Pair>& out) {
-    out.clear();
+    std::vector<Pair>& found = found_;
+    found.clear();
     for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching() || !contact->IsEnabled()) continue;
         const b2Fixture* fa = contact->GetFixtureA();
@@ -576,14 +623,29 @@ void PhysicsModule::GatherPairs(std::vector<Pair>& out) {
         Collider2D* b = ColliderOf(fb);
         if (!a || !b || a == b) continue;
         if (a->instanceId() > b->instanceId()) std::swap(a, b);
-        out.push_back({a->instanceId(), b->instanceId(), a, b, fa->IsSensor() || fb->IsSensor(), contact});
+        found.push_back({a->instanceId(), b->instanceId(), a, b, fa->IsSensor() || fb->IsSensor(), contact});
     }
-    AddKinematicTriggerPairs(out);
+    AddKinematicTriggerPairs(found);
+    for (size_t i = 0; i < found.size(); ++i) found[i].found = static_cast<uint32_t>(i);
+    // Box2D keeps its contacts in the same order from step to step: the same keys found in
+    // the same order as last step sort the same way, so last step's order is taken again.
+    bool same = found.size() == foundKeys_.size();
+    for (size_t i = 0; same && i < found.size(); ++i)
+        same = found[i].lo == foundKeys_[i].first && found[i].hi == foundKeys_[i].second;
+    out.clear();
+    if (same) {
+        for (uint32_t k : sortedFound_) out.push_back(found[k]);
+        return;
+    }
     // Sorted by key, in found order within a key (the first is kept), as a stable sort would,
     // but without the stable sort's buffer every step.
-    for (size_t i = 0; i < out.size(); ++i) out[i].found = static_cast<uint32_t>(i);
+    out = found;
     std::sort(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x < y || (!(y < x) && x.found < y.found); });
     out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }), out.end());
+    foundKeys_.clear();
+    for (const Pair& p : found) foundKeys_.emplace_back(p.lo, p.hi);
+    sortedFound_.clear();
+    for (const Pair& p : out) sortedFound_.push_back(p.found);
 }
 
 // Box2D makes no contacts unless a dynamic body takes part; a trigger still notices a
@@ -663,25 +725,22 @@ bool PhysicsModule::HasReceivers(Collider2D& c) {
 // Contact moments go to every behaviour of the collider's object and of its body's object,
 // enabled or not (so a handler can switch a behaviour on in answer to a contact), while
 // the object is active and not being destroyed.
-void PhysicsModule::Deliver(Moment m, bool trigger, Collider2D& self, Collider2D& other, Vec2 relVel,
-                            const std::vector<ContactPoint2D>& contacts) {
+void PhysicsModule::Deliver(Moment m, bool trigger, const Ref<Collider2D>& selfRef, const Ref<Collider2D>& otherRef,
+                            Vec2 relVel, const std::vector<ContactPoint2D>& contacts) {
+    Collider2D& self = *selfRef;
+    Collider2D& other = *otherRef;
     const std::vector<Behaviour*>& found = Receivers(self);
     if (found.empty()) return;
-    // Handlers may destroy anything, this list included.
-    Ref<Behaviour> receivers[8];
-    std::vector<Ref<Behaviour>> more;
-    size_t count = found.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i < 8)
-            receivers[i] = Ref<Behaviour>(found[i]);
-        else
-            more.emplace_back(found[i]);
-    }
-    Ref<Collider2D> selfRef(self), otherRef(other);
+    // Handlers may destroy anything, this list included: the receivers are held by reference,
+    // in a list kept for each depth of deliveries made from inside handlers.
+    const size_t depth = deliveryDepth_++;
+    if (depth == heldReceivers_.size()) heldReceivers_.emplace_back();
+    for (Behaviour* b : found) heldReceivers_[depth].emplace_back(b);
+    const size_t count = found.size();
     std::optional<Collision2D> collision;
     if (!trigger) collision.emplace(&other, &self, relVel, contacts);
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = i < 8 ? receivers[i].get() : more[i - 8].get();
+        Behaviour* b = heldReceivers_[depth][i].get();
         if (!b || !selfRef || !otherRef) continue;
         if (!b->gameObject().activeInHierarchy() || b->gameObject().destroyPending()) continue;
         if (trigger) {
@@ -694,6 +753,8 @@ void PhysicsModule::Deliver(Moment m, bool trigger, Collider2D& self, Collider2D
             else b->OnCollisionExit2D(*collision);
         }
     }
+    heldReceivers_[depth].clear();
+    --deliveryDepth_;
 }
 
 void PhysicsModule::DispatchContacts() {
@@ -702,8 +763,18 @@ void PhysicsModule::DispatchContacts() {
     // would get a fresh one).
     std::vector<PendingMoment> moments = std::move(moments_);
     size_t count = 0;
+    // No handler runs until every moment is noted, so whether a collider is heard is looked
+    // up once per collider, not once per pair.
+    const uint64_t round = ++dispatchRound_;
+    auto heard = [round](Collider2D& c) {
+        if (c.heardRound_ != round) {
+            c.heardRound_ = round;
+            c.heard_ = HasReceivers(c);
+        }
+        return c.heard_;
+    };
     auto note = [&](Moment m, const Pair& p, bool trigger, bool withContact) {
-        if (!HasReceivers(*p.a) && !HasReceivers(*p.b)) return;
+        if (!heard(*p.a) && !heard(*p.b)) return;
         if (count == moments.size()) moments.emplace_back();
         PendingMoment& pm = moments[count++];
         pm.moment = m;
@@ -757,13 +828,13 @@ void PhysicsModule::DispatchContacts() {
         // A collider switched off by an earlier handler has had its exits already.
         if (pm.moment != Moment::Exit && (!a->registered_ || !b->registered_)) continue;
         // Normals point towards the collider told: b first, then a.
-        Deliver(pm.moment, pm.trigger, *b, *a, -pm.relativeVelocity, pm.contacts);
+        Deliver(pm.moment, pm.trigger, pm.b, pm.a, -pm.relativeVelocity, pm.contacts);
         a = pm.a.get();
         b = pm.b.get();
         if (!a || !b) continue;
         if (pm.moment != Moment::Exit && (!a->registered_ || !b->registered_)) continue;
         for (auto& cp : pm.contacts) cp.normal = -cp.normal;
-        Deliver(pm.moment, pm.trigger, *a, *b, pm.relativeVelocity, pm.contacts);
+        Deliver(pm.moment, pm.trigger, pm.a, pm.b, pm.relativeVelocity, pm.contacts);
     }
     for (size_t k = 0; k < count; ++k) moments[k].a = moments[k].b = nullptr;
     moments_ = std::move(moments);
@@ -785,9 +856,9 @@ void PhysicsModule::ExitAllPairsOf(Collider2D& c) {
     for (auto& [other, trigger] : others) {
         if (!self || !other) continue;
         Vec2 rel = RelativeVelocity(c, *other);
-        Deliver(Moment::Exit, trigger, *other, c, -rel, {});
+        Deliver(Moment::Exit, trigger, other, self, -rel, {});
         if (!self || !other) continue;
-        Deliver(Moment::Exit, trigger, c, *other, rel, {});
+        Deliver(Moment::Exit, trigger, self, other, rel, {});
     }
 }
 

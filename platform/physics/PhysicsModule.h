@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Runtime.h"
 #include "platform/core/Math.h"
+#include "platform/physics/ColliderShapes.h"
 #include "platform/physics/Collision2D.h"
 
 class b2World;
@@ -22,7 +24,6 @@ class Collider2D;
 class AreaEffector2D;
 class ContactRecorder;
 class Behaviour;
-struct ColliderShape;
 
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
@@ -120,7 +121,8 @@ private:
     void DispatchContacts();
     // Exit moments for everything c touches, at once (c is being switched off).
     void ExitAllPairsOf(Collider2D& c);
-    void Deliver(Moment m, bool trigger, Collider2D& self, Collider2D& other, Vec2 relVel,
+    // Both must be alive when called; they are the caller's, read again after each handler.
+    void Deliver(Moment m, bool trigger, const Ref<Collider2D>& self, const Ref<Collider2D>& other, Vec2 relVel,
                  const std::vector<ContactPoint2D>& contacts);
     static bool HasReceivers(Collider2D& c);
     static const std::vector<Behaviour*>& Receivers(Collider2D& c);
@@ -137,15 +139,33 @@ private:
     Vec2 gravity_{0, -9.81f};
     int velocityIterations_ = 8, positionIterations_ = 3;
     std::vector<Rigidbody2D*> bodies_;
+    // The objects of the bodies (each as often as it holds one), ordered by address only to
+    // be searched.
+    std::vector<const GameObject*> bodyObjects_;
     std::vector<Collider2D*> colliders_;
     std::vector<AreaEffector2D*> effectors_;
     std::vector<Pair> pairs_;     // touching after the last step, sorted by key
     std::vector<Pair> scratch_;
+    // The step's pairs in the order found, their keys as last sorted, and which of them
+    // (by place in that order) make the sorted list.
+    std::vector<Pair> found_;
+    std::vector<std::pair<uint64_t, uint64_t>> foundKeys_;
+    std::vector<uint32_t> sortedFound_;
     std::vector<Impact> impacts_;
     // Kept from step to step, so that a step allocates nothing once they have grown.
     struct Held;
     std::vector<Held> frozen_, moved_;
     std::vector<PendingMoment> moments_;
+    // The receivers a delivery holds, one list per depth of deliveries from inside handlers.
+    std::vector<std::vector<Ref<Behaviour>>> heldReceivers_;
+    size_t deliveryDepth_ = 0;
+    // Kept for the effectors' pushes.
+    std::vector<Collider2D*> areas_;
+    std::vector<b2Body*> pushed_;
+    // Room to rebuild a collider's shapes in.
+    ColliderShapes shapes_, pieces_;
+    std::vector<Vec2> points_, pieceWork_;
+    uint64_t dispatchRound_ = 0;
     bool stepping_ = false;
     bool quietExits_ = false;
 };

@@ -7,11 +7,10 @@ void PolygonCollider2D::Describe(Description<PolygonCollider2D>& d) {
     d.Field("points", &PolygonCollider2D::points);
 }
 
-void PolygonCollider2D::GetShapes(std::vector<ColliderShape>& out) const {
+void PolygonCollider2D::GetShapes(ColliderShapes& out) const {
     if (points.size() < 3) return;
-    ColliderShape s{ColliderShape::Kind::Polygon, {}, 0};
+    ColliderShape& s = out.Add(ColliderShape::Kind::Polygon);
     for (Vec2 p : points) s.points.push_back(offset + p);
-    out.push_back(std::move(s));
 }
 
 bool PolygonCollider2D::TakeGeometryChange() {

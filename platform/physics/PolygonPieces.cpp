@@ -34,14 +34,20 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 
 }  // namespace
 
-std::vector<std::vector<Vec2>> PolygonPieces::Split(std::vector<Vec2> pts, int maxVertices) {
-    std::vector<std::vector<Vec2>> out;
+void PolygonPieces::Split(const std::vector<Vec2>& pts, int maxVertices, ColliderShapes& out, std::vector<Vec2>& work) {
+    // A piece is kept only if usable.
+    auto keep = [&out](const Vec2* begin, const Vec2* end) {
+        std::vector<Vec2>& piece = out.Add(ColliderShape::Kind::Polygon).points;
+        piece.assign(begin, end);
+        if (!Usable(piece)) out.RemoveLast();
+    };
     // Drop repeated corners (and a closing corner equal to the first).
-    std::vector<Vec2> clean;
+    std::vector<Vec2>& clean = work;
+    clean.clear();
     for (Vec2 p : pts)
         if (clean.empty() || Vec2::Distance(clean.back(), p) >= kMinEdge) clean.push_back(p);
     while (clean.size() > 1 && Vec2::Distance(clean.front(), clean.back()) < kMinEdge) clean.pop_back();
-    if (clean.size() < 3) return out;
+    if (clean.size() < 3) return;
     if (SignedArea(clean) < 0) std::reverse(clean.begin(), clean.end());
     // Drop corners on a straight line.
     for (size_t i = 0; i < clean.size() && clean.size() > 3;) {
@@ -57,21 +63,22 @@ std::vector<std::vector<Vec2>> PolygonPieces::Split(std::vector<Vec2> pts, int m
         if (Cross(clean[i], clean[(i + 1) % n], clean[(i + 2) % n]) < 0) convex = false;
     }
     if (convex && static_cast<int>(clean.size()) <= maxVertices) {
-        if (Usable(clean)) out.push_back(clean);
-        return out;
+        keep(clean.data(), clean.data() + clean.size());
+        return;
     }
     if (convex) {
         // A fan of pieces from the first corner.
         size_t step = static_cast<size_t>(maxVertices - 2);
         for (size_t i = 1; i + 1 < clean.size(); i += step) {
-            std::vector<Vec2> piece{clean[0]};
+            std::vector<Vec2>& piece = out.Add(ColliderShape::Kind::Polygon).points;
+            piece.push_back(clean[0]);
             for (size_t k = i; k <= std::min(i + step, clean.size() - 1); ++k) piece.push_back(clean[k]);
-            if (Usable(piece)) out.push_back(piece);
+            if (!Usable(piece)) out.RemoveLast();
         }
-        return out;
+        return;
     }
     // Concave: clip ears into triangles.
-    std::vector<Vec2> ring = clean;
+    std::vector<Vec2>& ring = clean;
     size_t guard = ring.size() * ring.size() + 8;
     while (ring.size() > 3 && guard-- > 0) {
         size_t n = ring.size();
@@ -85,14 +92,13 @@ std::vector<std::vector<Vec2>> PolygonPieces::Split(std::vector<Vec2> pts, int m
                 if (InTriangle(ring[k], a, b, c)) empty = false;
             }
             if (!empty) continue;
-            std::vector<Vec2> tri{a, b, c};
-            if (Usable(tri)) out.push_back(tri);
+            const Vec2 tri[3] = {a, b, c};
+            keep(tri, tri + 3);
             ring.erase(ring.begin() + static_cast<long>(i));
             clipped = true;
             break;
         }
         if (!clipped) break;  // self-crossing outline: keep what was found
     }
-    if (ring.size() == 3 && Usable(ring)) out.push_back(ring);
-    return out;
+    if (ring.size() == 3) keep(ring.data(), ring.data() + 3);
 }

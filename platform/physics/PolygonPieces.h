@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/physics/ColliderShapes.h"
 
 namespace PolygonPieces {
-std::vector<std::vector<Vec2>> Split(std::vector<Vec2> outline, int maxVertices);
+// Adds the pieces to out as polygons; work is room to work in, kept by the caller so that a
+// split allocates nothing once both have grown.
+void Split(const std::vector<Vec2>& outline, int maxVertices, ColliderShapes& out, std::vector<Vec2>& work);
 }

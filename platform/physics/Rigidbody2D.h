@@ -91,9 +91,12 @@ private:
     bool appliedFreezeRotation_ = false, appliedPinned_ = false, appliedEnabled_ = false;
     bool massDirty_ = true;
     // Pose last exchanged with the transform, as the transform reads it and as the body has
-    // it (to notice moves made by game code, and moves made by the step).
+    // it (to notice moves made by game code, and moves made by the step). The transform's
+    // angle is that of its rotation, worked out when first needed.
     Vec2 transformPosition_, bodyPosition_;
+    Quat transformRotation_;
     float transformAngle_ = 0, bodyAngle_ = 0;  // radians
+    bool transformAngleKnown_ = true;
     bool hasSync_ = false;
     // Pending MovePosition / MoveRotation for the next step.
     bool moveTarget_ = false, rotateTarget_ = false;

@@ -97,6 +97,30 @@ TEST_F(PhysicsBodyTest, MovedTransformMovesItsBody) {
     EXPECT_EQ(Pos(ball), (Vec2{3, 2}));  // not nudged back by rounding
 }
 
+TEST_F(PhysicsBodyTest, TurningATransformTurnsItsBodyOrStaticShape) {
+    // A wheel the step has been turning, then set straight by the game.
+    GameObject* wheel = Ball("Wheel", {0, 0});
+    Body(wheel).gravityScale = 0;
+    Body(wheel).angularDrag = 0;
+    Body(wheel).SetAngularVelocity(90);
+    Step(10);
+    EXPECT_NEAR(Body(wheel).rotation(), 18.0f, 1e-3f);
+    wheel->transform().SetRotation(Quat::Identity());
+    Step();
+    EXPECT_NEAR(Body(wheel).rotation(), 1.8f, 1e-3f);  // from straight, one step of turning
+    // A bar with no body, turned upright and back without being moved.
+    GameObject* bar = Box("Bar", {5, 0}, {4, 0.2f});
+    Step();
+    auto* c = bar->GetComponent<Collider2D>();
+    for (float degrees : {90.0f, 0.0f, 90.0f}) {
+        bar->transform().SetEulerAngles({0, 0, degrees});
+        Step();
+        bool upright = degrees == 90;
+        EXPECT_EQ(c->OverlapPoint({5, 1.5f}), upright) << degrees;
+        EXPECT_EQ(c->OverlapPoint({6.5f, 0}), !upright) << degrees;
+    }
+}
+
 TEST_F(PhysicsBodyTest, BodyUnderAMovingParentFollowsIt) {
     // A ball held by the claw: parented, not simulated, carried by the parent's tween.
     GameObject* claw = rt.world().CreateObject("Claw");
@@ -186,6 +210,68 @@ TEST_F(PhysicsBodyTest, ColliderMovesToAnotherBodyWhenReparented) {
     Step();
     EXPECT_EQ(part->GetComponent<Collider2D>()->attachedRigidbody(), nullptr);  // static now
     EXPECT_TRUE(part->GetComponent<Collider2D>()->OverlapPoint({0, 0}));
+}
+
+TEST_F(PhysicsBodyTest, ColliderFindsTheNearestBodyAboveItWhenBodiesComeAndGo) {
+    physics.SetGravity({0, 0});
+    GameObject* top = rt.world().CreateObject("Top");
+    GameObject* middle = rt.world().CreateObject("Middle", &top->transform());
+    GameObject* part = Box("Part", {0, 0}, {1, 1}, false, &middle->transform());
+    GameObject* other = Ball("Other", {5, 0});
+    auto* c = part->GetComponent<Collider2D>();
+    Step();
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    auto* onTop = top->AddComponent<Rigidbody2D>();
+    Step();
+    EXPECT_EQ(c->attachedRigidbody(), onTop);
+    auto* onMiddle = middle->AddComponent<Rigidbody2D>();
+    Step();
+    EXPECT_EQ(c->attachedRigidbody(), onMiddle);
+    rt.world().DestroyImmediate(onMiddle);
+    Step();
+    EXPECT_EQ(c->attachedRigidbody(), onTop);
+    rt.world().DestroyImmediate(onTop);
+    Step();
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    EXPECT_EQ(other->GetComponent<Collider2D>()->attachedRigidbody(), &Body(other));
+}
+
+TEST_F(PhysicsBodyTest, PartMovedOnItsBodyKeepsOnlyItsOwnShape) {
+    physics.SetGravity({0, 0});
+    // Built first, in more pieces than the part has.
+    GameObject* l = rt.world().CreateObject("L");
+    l->transform().SetPosition({-10, 0});
+    l->AddComponent<PolygonCollider2D>()->points = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    GameObject* claw = rt.world().CreateObject("Claw");
+    claw->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+    GameObject* arm = Box("Arm", {0, 0}, {1, 0.5f}, true, &claw->transform());
+    auto* c = arm->GetComponent<Collider2D>();
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        arm->transform().SetLocalPosition({0, -0.5f * static_cast<float>(i), 0});
+        Step();
+        ColliderBounds b = c->bounds();
+        EXPECT_NEAR(b.size().x, 1.0f, 1e-4f);
+        EXPECT_NEAR(b.size().y, 0.5f, 1e-4f);
+        EXPECT_NEAR(b.center().y, -0.5f * static_cast<float>(i), 1e-4f);
+    }
+    EXPECT_TRUE(l->GetComponent<Collider2D>()->OverlapPoint({-9.5f, 1.5f}));
+}
+
+TEST_F(PhysicsBodyTest, ColliderLeftWithoutItsBodyStaysWhereItsTransformIs) {
+    GameObject* crate = Box("Crate", {0, 0}, {1, 1});
+    Step();  // static here first
+    auto* rb = crate->AddComponent<Rigidbody2D>();
+    rb->bodyType = RigidbodyType2D::Kinematic;
+    Step();
+    crate->transform().SetPosition({4, 0});
+    Step();
+    rt.world().DestroyImmediate(rb);
+    Step();
+    auto* c = crate->GetComponent<Collider2D>();
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(c->OverlapPoint({4, 0}));
+    EXPECT_FALSE(c->OverlapPoint({0, 0}));
 }
 
 TEST_F(PhysicsBodyTest, GrowingScaleGrowsTheShape) {

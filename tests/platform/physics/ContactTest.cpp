@@ -150,6 +150,61 @@ TEST_F(PhysicsContactTest, ExitWhenTheOtherLeavesTheWorld) {
     }
 }
 
+TEST_F(PhysicsContactTest, OneLeavesAndAnotherEntersInTheSameStep) {
+    physics.SetGravity({0, 0});
+    GameObject* zone = Box("Zone", {0, 0}, {4, 4}, true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    auto* zoneBox = zone->GetComponent<Collider2D>();
+    GameObject* balls[3] = {Ball("A", {-1, 0}), Ball("B", {1, 0}), Ball("C", {6, 0})};
+    ContactLog* logs[3];
+    for (int i = 0; i < 3; ++i) logs[i] = balls[i]->AddComponent<ContactLog>();
+    Step(3);
+    // Over and again: the one outside swaps places with one inside, so as many touch as before.
+    int inside[2] = {0, 1}, outside = 2;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        int leaving = inside[round % 2];
+        Vec2 spot = Pos(balls[leaving]);
+        balls[leaving]->transform().SetPosition({6, 0});
+        balls[outside]->transform().SetPosition(spot);
+        inside[round % 2] = outside;
+        outside = leaving;
+        Step();
+        EXPECT_EQ(zoneLog->triggerEnter, 3 + round);
+        EXPECT_EQ(zoneLog->triggerExit, 1 + round);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(balls[i]->GetComponent<Collider2D>()->IsTouching(*zoneBox), i != outside) << i;
+    }
+    EXPECT_EQ(logs[0]->triggerExit + logs[1]->triggerExit + logs[2]->triggerExit, 4);
+    EXPECT_EQ(physics.touchingPairCount(), 2u);
+}
+
+TEST_F(PhysicsContactTest, HandlerThatEndsOtherContactsLeavesTheRestOfItsMomentToTell) {
+    Machine();
+    GameObject* ball = Ball("Ball", {0, 0.25f});
+    auto* ballLog = ball->AddComponent<ContactLog>();
+    auto* floorLog = rt.world().Find("Floor")->AddComponent<ContactLog>();
+    Step(5);
+    ASSERT_EQ(ballLog->collisionEnter, 1);
+    // The zone's first listener takes the floor away, which tells the ball and the floor of
+    // their exit while the zone's own entry is still being told.
+    GameObject* zone = Box("Zone", {10, 0}, {2, 2}, true);
+    auto* first = zone->AddComponent<ContactLog>();
+    auto* second = zone->AddComponent<ContactLog>();
+    first->onTriggerEnter = [&](Collider2D&) { rt.world().Find("Floor")->GetComponent<Collider2D>()->SetEnabled(false); };
+    GameObject* probe = Ball("Probe", {10, 5});
+    Body(probe).gravityScale = 0;
+    Step();
+    probe->transform().SetPosition({10, 0});
+    Step();
+    EXPECT_EQ(first->triggerEnter, 1);
+    EXPECT_EQ(second->triggerEnter, 1);
+    EXPECT_EQ(ballLog->collisionExit, 1);
+    EXPECT_EQ(floorLog->collisionExit, 1);
+    EXPECT_EQ(ballLog->collisionEnter, 1);
+    EXPECT_EQ(first->triggerExit + second->triggerExit, 0);
+}
+
 TEST_F(PhysicsContactTest, StayStopsWhileBothSleep) {
     Machine();
     GameObject* ball = Ball("Ball", {0, 0.3f});
