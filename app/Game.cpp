@@ -24,6 +24,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/TextureStore.h"
 #include "platform/scene/ContentChecker.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -416,6 +417,8 @@ int RunGame(const CommandLine& commandLine) {
     Runtime& rt = *run->rt;
     AttachLog(rt, cl, run->logFile.get());
     rt.screenPosition = [&rt](const GameObject& object) { return ScreenPosition(rt, object); };
+    // A run that draws reads its first scene's pictures ahead, while the window opens.
+    rt.Module<TextureStore>().SetReadAhead(!cl.headless || cl.draw);
     if (!OpenSaveStore(rt, cl, error) || !StartSound(rt, cl, error) || !LoadFirstScene(rt, cl, contentDir, error))
         return Fail(error);
 

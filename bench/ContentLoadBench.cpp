@@ -1,9 +1,11 @@
-// Start-up cost of baked content: reading one atlas (description and picture) and one clip.
+// Start-up cost of baked content: reading one atlas (description and picture) and one clip,
+// and decoding the machine's atlas picture as a PNG and in the game's own format.
 #include <benchmark/benchmark.h>
 
 #include "platform/Runtime.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/render/SpriteStore.h"
+#include "platform/render/TextureStore.h"
 
 namespace {
 
@@ -35,5 +37,18 @@ void BM_LoadOneClip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadOneClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAtlasPicture(benchmark::State& state) {
+    const char* files[] = {"Atlases/machine.png", "Atlases/machine.tcpx"};
+    const std::string file = kContent + "/" + files[state.range(0)];
+    state.SetLabel(files[state.range(0)]);
+    std::vector<uint8_t> px;
+    for (auto _ : state) {
+        int w = 0, h = 0;
+        if (!TextureStore::LoadPicture(file, w, h, px)) state.SkipWithError("the machine atlas is not baked");
+        benchmark::DoNotOptimize(px.data());
+    }
+}
+BENCHMARK(BM_DecodeAtlasPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

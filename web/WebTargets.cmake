@@ -17,6 +17,8 @@ set_target_properties(toyclaw_page PROPERTIES OUTPUT_NAME toyclaw RUNTIME_OUTPUT
   LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/page/pre.js")
 target_link_options(toyclaw_page PRIVATE -sENVIRONMENT=web -lidbfs.js -sFORCE_FILESYSTEM=1
   "--preload-file=${TOYCLAW_WEB_CONTENT}@/content" "--pre-js=${CMAKE_SOURCE_DIR}/web/page/pre.js"
+  # The game reads atlases in its own format; their PNGs (for tests and tools) stay home.
+  "SHELL:--exclude-file */Atlases/*.png"
   "-sEXPORTED_FUNCTIONS=[_main,_toyclaw_frames,_toyclaw_world_json,_free]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,FS]")
 add_custom_command(OUTPUT ${page}/index.html

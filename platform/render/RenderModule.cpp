@@ -11,6 +11,13 @@ RenderModule::~RenderModule() = default;
 
 void RenderModule::AttachWindowRenderer(void* sdlRenderer) {
     window_ = SdlRenderBackend::ForRenderer(rt_.Module<TextureStore>(), sdlRenderer);
+    if (window_) rt_.Module<TextureStore>().SetReadAhead(true);
+}
+
+void RenderModule::SetDrawEveryFrame(bool on) {
+    drawEveryFrame_ = on;
+    // Only runs that draw read pictures ahead: one that never draws reads none.
+    if (on) rt_.Module<TextureStore>().SetReadAhead(true);
 }
 
 void RenderModule::CaptureThisFrame(const std::string& pngFile) { captures_.push_back(pngFile); }

@@ -26,7 +26,7 @@ public:
     // Draws every frame into the window's renderer (an SDL_Renderer*).
     void AttachWindowRenderer(void* sdlRenderer);
     // Headless: draw every frame on the software backend (as the window would).
-    void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    void SetDrawEveryFrame(bool on);
     // Replaces the headless backend (our rasteriser by default), e.g. with SDL's software
     // renderer to compare; it is used while its size matches the screen.
     void SetHeadlessBackend(std::unique_ptr<RenderBackend> backend) { software_ = std::move(backend); }

@@ -15,8 +15,10 @@ struct SdlRenderBackend::State {
     struct Uploaded {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
+        uint64_t used = 0;  // the frame that last drew with it
     };
     std::unordered_map<uint32_t, Uploaded> uploaded;
+    uint64_t frame = 0;
     std::vector<SDL_Vertex> vertices;
     SDL_Texture* blurTexture = nullptr;
     int blurW = 0, blurH = 0;
@@ -66,10 +68,23 @@ int SdlRenderBackend::height() const {
 
 namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// Pictures not drawn for two seconds (at 60 frames a second) give their texture back; one that
+// shows again is uploaded anew, from the same pixels.
+constexpr uint64_t kUnusedFrames = 120;
 }  // namespace
 
 void SdlRenderBackend::Begin(Color clear) {
     drawCalls = 0;
+    if (++s_->frame % 60 == 0)
+        for (auto it = s_->uploaded.begin(); it != s_->uploaded.end();) {
+            if (it->second.used + kUnusedFrames < s_->frame) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = s_->uploaded.erase(it);
+            } else {
+                ++it;
+            }
+        }
     SDL_RenderSetClipRect(s_->renderer, nullptr);
     SDL_SetRenderDrawBlendMode(s_->renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(s_->renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
@@ -87,7 +102,10 @@ void* SdlRenderBackend::TextureFor(uint32_t id) {
         }
         return nullptr;
     }
-    if (it != s_->uploaded.end() && it->second.version == info->version) return it->second.texture;
+    if (it != s_->uploaded.end() && it->second.version == info->version) {
+        it->second.used = s_->frame;
+        return it->second.texture;
+    }
     if (it != s_->uploaded.end()) SDL_DestroyTexture(it->second.texture);
     SDL_Surface* surface = static_cast<SDL_Surface*>(textures_.Surface(id));
     SDL_Texture* t = nullptr;
@@ -99,9 +117,12 @@ void* SdlRenderBackend::TextureFor(uint32_t id) {
         }
     } else {
         t = SDL_CreateTextureFromSurface(s_->renderer, surface);
+        // The window's renderer keeps its own copy: a file's picture can let its pixels go (a
+        // screenshot or the software renderer reads them again).
+        if (t) textures_.ForgetPixels(id);
     }
     if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    s_->uploaded[id] = {t, info->version};
+    s_->uploaded[id] = {t, info->version, s_->frame};
     return t;
 }
 

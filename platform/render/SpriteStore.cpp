@@ -107,6 +107,11 @@ bool SpriteStore::LoadAtlas(const std::string& jsonPath, const std::string& fami
     AtlasReader r{rt_, jsonPath};
     std::filesystem::path base = std::filesystem::path(jsonPath).parent_path();
     std::string image = (base / r.String(j, "image", std::filesystem::path(jsonPath).stem().string() + ".png", "")).string();
+    // The same picture in the game's own format, when the baker wrote it: it reads far faster.
+    if (std::string pixels = r.String(j, "pixels", "", ""); !pixels.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(base / pixels, ec)) image = (base / pixels).string();
+    }
     // The atlas gives its picture's size, so the picture is read only when something draws.
     int width = static_cast<int>(r.Number(j, "width", 0, 0, kLargestAtlas, ""));
     int height = static_cast<int>(r.Number(j, "height", 0, 0, kLargestAtlas, ""));
@@ -155,6 +160,10 @@ const Sprite* SpriteStore::TryFind(const std::string& name) {
     if (!loaded_) LoadContent();
     auto it = sprites_.find(name);
     return it == sprites_.end() ? nullptr : &it->second;
+}
+
+void SpriteStore::ReadAhead(const std::string& name) {
+    if (const Sprite* s = TryFind(name)) rt_.Module<TextureStore>().ReadAhead(s->texture);
 }
 
 const Sprite* SpriteStore::Find(const std::string& name) {

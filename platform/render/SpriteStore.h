@@ -35,6 +35,9 @@ public:
     // Null without a warning.
     const Sprite* TryFind(const std::string& name);
     bool Has(const std::string& name) { return TryFind(name) != nullptr; }
+    // Starts reading the picture of the named sprite ahead of its first draw (see
+    // TextureStore::ReadAhead); names that are no sprite are passed over without a warning.
+    void ReadAhead(const std::string& name);
     // Every sprite name of one atlas family, sorted.
     std::vector<std::string> AtlasSprites(const std::string& atlas);
     std::vector<std::string> AllNames();

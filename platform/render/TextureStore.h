@@ -1,6 +1,8 @@
 #pragma once
 // Pictures the game draws with, kept as straight-alpha RGBA pixels on the CPU side; each
 // backend uploads its own copy on first use (and again when a picture's version changes).
+// Pictures read from files may let their pixels go (ForgetPixels) and read them again when
+// asked; the game's own format (PictureCodec) can be read ahead on a worker (ReadAhead).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,12 +27,31 @@ public:
     explicit TextureStore(Runtime& rt);
     ~TextureStore() override;
 
-    // A PNG by path inside the content folder (or absolute); 0 with one warning when unreadable.
+    // Half a second after a scene change, files' pictures whose pixels nobody asked for since
+    // then let them go (the last scene's art, and art read ahead that was not drawn): they are
+    // read again only if they show.
+    static constexpr int kSettleFrames = 30;
+    void OnSceneUnloading() override;
+    void OnFrameEnd() override;
+
+    // A PNG (or a picture of the game's own format) by path inside the content folder (or
+    // absolute); 0 with one warning when unreadable.
     TextureId Load(const std::string& path);
-    // A PNG whose size is known (an atlas says it): read only when its pixels are first needed,
-    // so a run that never draws never decodes it. 0 with one warning when the file is missing;
-    // a size of 0 reads it now, as Load does.
+    // A picture whose size is known (an atlas says it): read only when its pixels are first
+    // needed, so a run that never draws never decodes it. 0 with one warning when the file is
+    // missing; a size of 0 reads it now, as Load does.
     TextureId LoadLater(const std::string& path, int width, int height);
+    // Starts reading a picture's pixels on a worker, when reading ahead is on and the picture
+    // is of the game's own format and not read yet; whoever asks for the pixels first waits for
+    // them. Pixels are the same whenever the worker finishes. Without threads (the web build)
+    // it does nothing: the pixels are read when first asked for.
+    void ReadAhead(TextureId id);
+    // Reading ahead is for runs that draw; a run that never draws reads nothing.
+    void SetReadAhead(bool on) { readAhead_ = on; }
+    bool readAhead() const { return readAhead_; }
+    // Lets a file's picture drop its pixels (a backend keeps its own copy); they are read again
+    // when next asked for. Pictures made in memory keep theirs.
+    void ForgetPixels(TextureId id);
     // A picture from RGBA bytes (straight alpha, rows top to bottom).
     TextureId Create(int width, int height, const uint8_t* rgba);
     // Replaces the pixels (and size) of a picture made in memory.
@@ -43,11 +64,17 @@ public:
     // Its RGBA bytes (rows `pitch` bytes apart), or null.
     const uint8_t* Pixels(TextureId id, int& pitch) const;
     size_t count() const { return entries_.size(); }
+    // Bytes of pixels held on the CPU side now, of every picture.
+    size_t pixelBytes() const;
+    // Whether a picture's pixels are in memory or being read ahead.
+    bool HasOrReads(TextureId id) const;
 
     // Writes RGBA bytes as a PNG; false when it cannot.
     static bool SavePng(const std::string& file, int width, int height, const uint8_t* rgba);
     // Reads a PNG as RGBA bytes; false when it cannot.
     static bool LoadPng(const std::string& file, int& width, int& height, std::vector<uint8_t>& rgba);
+    // Reads a PNG or a picture of the game's own format as RGBA bytes; false when it cannot.
+    static bool LoadPicture(const std::string& file, int& width, int& height, std::vector<uint8_t>& rgba);
 
 private:
     struct Entry;
@@ -57,4 +84,8 @@ private:
     std::unordered_map<std::string, TextureId> byPath_;
     mutable std::unordered_map<std::string, bool> warned_;
     TextureId next_ = 1;
+    bool readAhead_ = false;
+    uint64_t frame_ = 0;       // frames ended
+    uint64_t sceneFrame_ = 0;  // the frame of the last scene change
+    uint64_t sweepAt_ = 0;     // when to let go of what that scene did not ask for; 0: not due
 };

@@ -8,6 +8,8 @@
 
 #include "platform/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/render/SpriteStore.h"
+#include "platform/render/TextureStore.h"
 
 using json = nlohmann::json;
 
@@ -655,6 +657,37 @@ float SceneLoader::PrepareTemplates(ParsedScene& scene, int count) {
     return scene.seen.empty() ? 1.f : static_cast<float>(done) / static_cast<float>(scene.seen.size());
 }
 
+namespace {
+// The sprites an object shows when the scene starts: every string of its components that names
+// one, then its template's and its children's, leaving out objects made inactive (panels,
+// themes not chosen) so that only pictures the first frames draw are read ahead. Each template
+// is looked through once, however often it is used (or however it names itself).
+using TemplateCache = std::unordered_map<std::string, std::shared_ptr<const Template>>;
+
+void ReadSpritesAhead(const json& node, const TemplateCache& templates, std::set<std::string>& seen, SpriteStore& sprites,
+                      int depth = 0) {
+    if (!node.is_object() || depth > 200) return;
+    if (auto a = node.find("active"); a != node.end() && a->is_boolean() && !a->get<bool>()) return;
+    std::vector<const json*> strings;
+    if (auto c = node.find("components"); c != node.end()) strings.push_back(&*c);
+    while (!strings.empty()) {
+        const json& v = *strings.back();
+        strings.pop_back();
+        if (v.is_string())
+            sprites.ReadAhead(v.get_ref<const std::string&>());
+        else if (v.is_structured())
+            for (const json& child : v) strings.push_back(&child);
+    }
+    if (auto t = node.find("template"); t != node.end() && t->is_string()) {
+        std::string key = TemplateKey(t->get<std::string>());
+        if (auto found = templates.find(key); found != templates.end() && seen.insert(key).second)
+            ReadSpritesAhead(found->second->data()->root, templates, seen, sprites, depth + 1);
+    }
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+        for (const json& k : *kids) ReadSpritesAhead(k, templates, seen, sprites, depth + 1);
+}
+}  // namespace
+
 bool SceneLoader::BuildScene(const ParsedScene& scene, const std::string& sceneName, bool additive) {
     errors_.clear();
     for (auto& [key, t] : scene.templates) cache_.emplace(key, t);
@@ -670,6 +703,12 @@ bool SceneLoader::BuildScene(const ParsedScene& scene, const std::string& sceneN
         Scope& scope = b.NewScope();
         for (auto& node : scene.doc["objects"]) b.Build(node, nullptr, scope, Context{scene.label, "", ""});
         b.ResolveAll();
+    }
+    // Built, so every template it is made from is known: its first frames' art starts reading.
+    if (runtime_.Module<TextureStore>().readAhead()) {
+        SpriteStore& sprites = runtime_.Module<SpriteStore>();
+        std::set<std::string> seen;
+        for (const json& node : scene.doc["objects"]) ReadSpritesAhead(node, cache_, seen, sprites);
     }
     runtime_.ReportLoadErrors(errors_);
     world.EndCreation();

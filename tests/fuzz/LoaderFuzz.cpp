@@ -14,6 +14,7 @@
 #include "platform/Runtime.h"
 #include "platform/assets/Archive.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/render/PictureCodec.h"
 #include "platform/render/SpriteStore.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/skeletal/AnimationState.h"
@@ -261,6 +262,20 @@ std::vector<Loader> MakeLoaders(const std::string& contentDir) {
             auto a = Archive::FromBytes(bytes, label, error);
             if (a)
                 for (auto& e : a->entries()) a->Read(e);
+            return std::string();
+        };
+        loaders.push_back(std::move(l));
+    }
+    {
+        // Small atlas pictures keep each decode quick; bands are decoded on two threads at once.
+        Loader l{"picture", false, Files(content / "Atlases", PictureCodec::kExtension, contentDir, 64 << 10), nullptr};
+        l.run = [](const std::string& bytes, const std::string&) {
+            const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+            int w = 0, h = 0;
+            if (!PictureCodec::ReadSize(data, bytes.size(), w, h)) return std::string();
+            if (static_cast<size_t>(w) * h > (size_t{1} << 24)) return std::string();  // a damaged size: too big to try
+            std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+            PictureCodec::Decode(data, bytes.size(), px.data(), static_cast<size_t>(w) * 4, 2);
             return std::string();
         };
         loaders.push_back(std::move(l));

@@ -19,7 +19,7 @@ struct Seed {
 // One loader: its seeds and how to run it on (damaged) bytes. Run returns "" when the result
 // was handled soundly, else what was wrong (a non-finite value kept, ...).
 struct Loader {
-    std::string kind;   // "scene", "template", "atlas", "skeleton", "clip", "archive"
+    std::string kind;   // "scene", "template", "atlas", "skeleton", "clip", "archive", "picture"
     bool json = false;  // JSON files get value mutations as well as byte ones
     std::vector<Seed> seeds;
     std::function<std::string(const std::string& bytes, const std::string& label)> run;

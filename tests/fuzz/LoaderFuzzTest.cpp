@@ -1,4 +1,4 @@
-// Damaged copies of the baked scenes, templates, atlases, skeletons, clips and archives never
+// Damaged copies of the baked scenes, templates, atlases, atlas pictures, skeletons, clips and archives never
 // crash their loader and never leave a non-finite value behind. The default run is a short,
 // fixed-seed pass; tools/fuzz-loaders runs it for a given time per loader with fresh seeds:
 //   TOYCLAW_FUZZ_SECONDS=600 TOYCLAW_FUZZ_SEED=N TOYCLAW_FUZZ_CURRENT=FILE toyclaw_tests --gtest_filter=LoaderFuzz.scene
@@ -41,5 +41,6 @@ TEST(LoaderFuzz, atlas) { Fuzz("atlas"); }
 TEST(LoaderFuzz, skeleton) { Fuzz("skeleton"); }
 TEST(LoaderFuzz, clip) { Fuzz("clip"); }
 TEST(LoaderFuzz, archive) { Fuzz("archive"); }
+TEST(LoaderFuzz, picture) { Fuzz("picture"); }
 
 }  // namespace

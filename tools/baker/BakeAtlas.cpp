@@ -11,6 +11,7 @@
 #include <stb/stb_image_write.h>
 #include <stb/stb_rect_pack.h>
 
+#include "platform/render/PictureCodec.h"
 #include "tools/baker/BakeJson.h"
 
 using nlohmann::json;
@@ -207,7 +208,9 @@ std::vector<BakeAtlasPage> BakeAtlas::Bake(const std::string& family, const std:
         page.width = (page.width + 3) / 4 * 4;
         page.height = (page.height + 3) / 4 * 4;
         std::vector<uint8_t> pixels(static_cast<size_t>(page.width) * page.height * 4, 0);
-        json meta = {{"image", page.name + ".png"}, {"density", kDensity}, {"width", page.width},
+        // "pixels" is the same picture in the game's own format, which reads many times faster.
+        json meta = {{"image", page.name + ".png"}, {"pixels", page.name + PictureCodec::kExtension},
+                     {"density", kDensity}, {"width", page.width},
                      {"height", page.height}, {"sprites", json::object()}};
         for (const Placed& pl : pages[p]) {
             const Image& img = images[pl.sprite];
@@ -227,6 +230,11 @@ std::vector<BakeAtlasPage> BakeAtlas::Bake(const std::string& family, const std:
         std::filesystem::path png = dir / (page.name + ".png");
         if (!stbi_write_png(png.c_str(), page.width, page.height, 4, pixels.data(), page.width * 4))
             throw BakeError("Atlases/" + page.name + ".png", "", "cannot be written");
+        std::vector<uint8_t> packed = PictureCodec::Encode(page.width, page.height, pixels.data(), page.width * 4u);
+        std::string packedName = page.name + PictureCodec::kExtension;
+        std::ofstream packedOut(dir / packedName, std::ios::binary);
+        packedOut.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+        if (!packedOut.flush()) throw BakeError("Atlases/" + packedName, "", "cannot be written");
         std::ofstream(dir / (page.name + ".json")) << meta.dump(1) << "\n";
         result.push_back(std::move(page));
     }

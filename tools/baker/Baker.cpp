@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/render/PictureCodec.h"
 #include "tools/baker/BakeArchive.h"
 #include "tools/baker/BakeAtlas.h"
 #include "tools/baker/BakeFamily.h"
@@ -326,7 +327,8 @@ private:
                 for (const BakeAtlasPage& p : pages) {
                     o.files.push_back("Atlases/" + p.name + ".png");
                     o.files.push_back("Atlases/" + p.name + ".json");
-                    o.manifest["atlases"][p.name] = {{"image", "Atlases/" + p.name + ".png"},
+                    o.files.push_back("Atlases/" + p.name + PictureCodec::kExtension);
+                    o.manifest["atlases"][p.name] = {{"image", "Atlases/" + p.name + PictureCodec::kExtension},
                                                      {"json", "Atlases/" + p.name + ".json"}, {"family", family},
                                                      {"width", p.width}, {"height", p.height}};
                     for (const std::string& s : p.sprites) o.manifest["sprites"][s] = {{"atlas", p.name}};

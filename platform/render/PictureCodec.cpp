@@ -1,0 +1,226 @@
+#include "platform/render/PictureCodec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr uint8_t kMagic[5] = {'T', 'C', 'P', 'X', 1};
+constexpr size_t kHeader = 24;  // magic, 3 zero bytes, width, height, rows per band, bands
+
+constexpr uint8_t kIndex = 0x00, kDiff = 0x40, kLuma = 0x80, kRun = 0xC0, kRgb = 0xFE, kRgba = 0xFF;
+constexpr int kLongestRun = 62;  // 0xFE and 0xFF are the two lengths left over
+
+struct Px {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Px&) const = default;
+};
+
+inline int Hash(const Px& p) { return (p.r * 3 + p.g * 5 + p.b * 7 + p.a * 11) & 63; }
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint32_t GetU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+// One band's pixels (w * rows, rows `pitch` apart) as steps.
+void EncodeBand(const uint8_t* rgba, size_t pitch, int w, int rows, std::vector<uint8_t>& out) {
+    Px index[64] = {};
+    Px prev;
+    int run = 0;
+    const size_t count = static_cast<size_t>(w) * rows;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* s = rgba + (i / w) * pitch + (i % w) * 4;
+        Px px{s[0], s[1], s[2], s[3]};
+        if (px == prev) {
+            if (++run == kLongestRun || i + 1 == count) {
+                out.push_back(static_cast<uint8_t>(kRun | (run - 1)));
+                run = 0;
+            }
+            continue;
+        }
+        if (run > 0) {
+            out.push_back(static_cast<uint8_t>(kRun | (run - 1)));
+            run = 0;
+        }
+        int h = Hash(px);
+        if (index[h] == px) {
+            out.push_back(static_cast<uint8_t>(kIndex | h));
+        } else {
+            index[h] = px;
+            if (px.a == prev.a) {
+                int dr = static_cast<int8_t>(px.r - prev.r), dg = static_cast<int8_t>(px.g - prev.g),
+                    db = static_cast<int8_t>(px.b - prev.b);
+                int drg = dr - dg, dbg = db - dg;
+                if (dr >= -2 && dr <= 1 && dg >= -2 && dg <= 1 && db >= -2 && db <= 1) {
+                    out.push_back(static_cast<uint8_t>(kDiff | (dr + 2) << 4 | (dg + 2) << 2 | (db + 2)));
+                } else if (dg >= -32 && dg <= 31 && drg >= -8 && drg <= 7 && dbg >= -8 && dbg <= 7) {
+                    out.push_back(static_cast<uint8_t>(kLuma | (dg + 32)));
+                    out.push_back(static_cast<uint8_t>((drg + 8) << 4 | (dbg + 8)));
+                } else {
+                    out.insert(out.end(), {kRgb, px.r, px.g, px.b});
+                }
+            } else {
+                out.insert(out.end(), {kRgba, px.r, px.g, px.b, px.a});
+            }
+        }
+        prev = px;
+    }
+}
+
+// Decodes one band into `out` (count pixels, contiguous); false unless its bytes are exactly
+// the steps of count pixels.
+bool DecodeBand(const uint8_t* p, const uint8_t* end, uint8_t* out, size_t count) {
+    Px index[64] = {};
+    Px px;
+    uint8_t* o = out;
+    uint8_t* const last = out + count * 4;
+    while (o < last) {
+        if (p >= end) return false;
+        uint8_t op = *p++;
+        if (op == kRgb) {
+            if (end - p < 3) return false;
+            px.r = p[0], px.g = p[1], px.b = p[2];
+            p += 3;
+            index[Hash(px)] = px;
+        } else if (op == kRgba) {
+            if (end - p < 4) return false;
+            px = {p[0], p[1], p[2], p[3]};
+            p += 4;
+            index[Hash(px)] = px;
+        } else {
+            switch (op & 0xC0) {
+                case kIndex:
+                    px = index[op];
+                    break;
+                case kDiff:
+                    px.r = static_cast<uint8_t>(px.r + ((op >> 4) & 3) - 2);
+                    px.g = static_cast<uint8_t>(px.g + ((op >> 2) & 3) - 2);
+                    px.b = static_cast<uint8_t>(px.b + (op & 3) - 2);
+                    index[Hash(px)] = px;
+                    break;
+                case kLuma: {
+                    if (p >= end) return false;
+                    int dg = (op & 63) - 32;
+                    uint8_t rb = *p++;
+                    px.r = static_cast<uint8_t>(px.r + dg + (rb >> 4) - 8);
+                    px.g = static_cast<uint8_t>(px.g + dg);
+                    px.b = static_cast<uint8_t>(px.b + dg + (rb & 15) - 8);
+                    index[Hash(px)] = px;
+                    break;
+                }
+                default: {  // a run: this pixel and (op & 63) more
+                    size_t n = static_cast<size_t>(op & 63) + 1;
+                    if (static_cast<size_t>(last - o) < n * 4) return false;
+                    uint32_t word;
+                    std::memcpy(&word, &px, 4);
+                    for (size_t k = 0; k < n; ++k, o += 4) std::memcpy(o, &word, 4);
+                    continue;
+                }
+            }
+        }
+        std::memcpy(o, &px, 4);
+        o += 4;
+    }
+    return p == end;
+}
+
+struct Layout {
+    int width = 0, height = 0, bandRows = 0, bands = 0;
+    const uint8_t* ends = nullptr;   // the bands' end offsets
+    const uint8_t* first = nullptr;  // the first band
+    size_t payload = 0;              // bytes from `first` to the file's end
+};
+
+bool ReadLayout(const uint8_t* data, size_t size, Layout& l) {
+    if (!data || size < kHeader || std::memcmp(data, kMagic, sizeof kMagic) != 0) return false;
+    if (data[5] || data[6] || data[7]) return false;
+    uint32_t w = GetU32(data + 8), h = GetU32(data + 12), rows = GetU32(data + 16), bands = GetU32(data + 20);
+    if (w < 1 || h < 1 || w > PictureCodec::kLargest || h > PictureCodec::kLargest) return false;
+    if (rows < 1 || rows > h || bands != (h + rows - 1) / rows) return false;
+    if ((size - kHeader) / 4 < bands) return false;
+    l = {static_cast<int>(w), static_cast<int>(h), static_cast<int>(rows), static_cast<int>(bands), data + kHeader,
+         data + kHeader + 4 * static_cast<size_t>(bands), size - kHeader - 4 * static_cast<size_t>(bands)};
+    return GetU32(l.ends + 4 * (bands - 1)) == l.payload;  // the last band ends the file
+}
+
+}  // namespace
+
+std::vector<uint8_t> PictureCodec::Encode(int width, int height, const uint8_t* rgba, size_t pitch) {
+    std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
+    out.insert(out.end(), {0, 0, 0});
+    const int rows = std::min(kBandRows, std::max(1, height));
+    const int bands = (height + rows - 1) / rows;
+    PutU32(out, static_cast<uint32_t>(width));
+    PutU32(out, static_cast<uint32_t>(height));
+    PutU32(out, static_cast<uint32_t>(rows));
+    PutU32(out, static_cast<uint32_t>(bands));
+    std::vector<uint8_t> body;
+    std::vector<uint32_t> ends;
+    for (int b = 0; b < bands; ++b) {
+        int y = b * rows;
+        EncodeBand(rgba + static_cast<size_t>(y) * pitch, pitch, width, std::min(rows, height - y), body);
+        ends.push_back(static_cast<uint32_t>(body.size()));
+    }
+    for (uint32_t e : ends) PutU32(out, e);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+bool PictureCodec::ReadSize(const uint8_t* data, size_t size, int& width, int& height) {
+    Layout l;
+    if (!ReadLayout(data, size, l)) return false;
+    width = l.width;
+    height = l.height;
+    return true;
+}
+
+bool PictureCodec::Decode(const uint8_t* data, size_t size, uint8_t* out, size_t pitch, int threads) {
+    Layout l;
+    if (!ReadLayout(data, size, l) || !out || pitch < static_cast<size_t>(l.width) * 4) return false;
+    const size_t rowBytes = static_cast<size_t>(l.width) * 4;
+    // Bands [from, to): each checks its own bytes, so any order of work gives the same pixels.
+    auto run = [&](int from, int to) {
+        std::vector<uint8_t> rows;  // only when the rows are not back to back
+        for (int b = from; b < to; ++b) {
+            size_t begin = b == 0 ? 0 : GetU32(l.ends + 4 * (b - 1)), end = GetU32(l.ends + 4 * b);
+            if (begin > end || end > l.payload) return false;
+            int y = b * l.bandRows, n = std::min(l.bandRows, l.height - y);
+            size_t count = static_cast<size_t>(l.width) * n;
+            uint8_t* dst = out + static_cast<size_t>(y) * pitch;
+            if (pitch != rowBytes) {
+                rows.resize(count * 4);
+                dst = rows.data();
+            }
+            if (!DecodeBand(l.first + begin, l.first + end, dst, count)) return false;
+            if (pitch != rowBytes)
+                for (int r = 0; r < n; ++r)
+                    std::memcpy(out + static_cast<size_t>(y + r) * pitch, rows.data() + r * rowBytes, rowBytes);
+        }
+        return true;
+    };
+#ifdef __EMSCRIPTEN__
+    (void)threads;  // the web build has no threads
+    return run(0, l.bands);
+#else
+    threads = std::clamp(threads, 1, l.bands);
+    if (threads == 1) return run(0, l.bands);
+    std::vector<std::thread> workers;
+    std::vector<char> ok(static_cast<size_t>(threads), 0);
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back([&, t] { ok[t] = run(l.bands * t / threads, l.bands * (t + 1) / threads); });
+    ok[0] = run(0, l.bands / threads);
+    for (auto& w : workers) w.join();
+    return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+#endif
+}
+
+bool PictureCodec::IsOurs(const std::string& path) {
+    const std::string ext = kExtension;
+    return path.size() >= ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0;
+}
