@@ -31,7 +31,7 @@ void Visit(GameObject& g, int panelDepth, size_t& visit, std::vector<UIModule::W
     size_t mine = visit++;
     objects.push_back({&g, mine});
     g.ForEachComponent<Widget>([&](Widget* w) {
-        if (w->enabled()) widgets.push_back({w, panelDepth, mine});
+        if (w->enabled()) widgets.push_back({w, panelDepth, mine, widgets.size()});
     });
     for (Transform* c : g.transform().children()) Visit(c->gameObject(), panelDepth, visit, widgets, objects);
 }
@@ -44,10 +44,11 @@ void UIModule::Collect(std::vector<Candidate>* candidates) {
     objects.clear();
     size_t visit = 0;
     for (Transform* r : rt_.world().roots()) Visit(r->gameObject(), 0, visit, widgets, objects);
-    std::stable_sort(widgets.begin(), widgets.end(), [](const WidgetKey& a, const WidgetKey& b) {
+    // Ties keep the order found (a sort by a total order: no stable sort's buffer to allocate).
+    std::sort(widgets.begin(), widgets.end(), [](const WidgetKey& a, const WidgetKey& b) {
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
         if (a.widget->depth != b.widget->depth) return a.widget->depth < b.widget->depth;
-        return a.visit < b.visit;
+        return a.found < b.found;
     });
     for (size_t i = 0; i < widgets.size(); ++i) widgets[i].widget->drawRank_ = static_cast<int>(i);
     if (!candidates) return;
@@ -61,15 +62,16 @@ void UIModule::Collect(std::vector<Candidate>* candidates) {
             else
                 for (auto* w : g->GetComponentsInChildren<Widget>())
                     if (w->enabled()) rank = std::max(rank, w->drawRank_);
-            candidates->push_back({g, rank, v, 0, c});
+            candidates->push_back({g, rank, v, 0, c, candidates->size()});
         });
         g->ForEachComponent<Widget>([&](Widget* w) {
-            if (w->enabled() && w->raycastTarget) candidates->push_back({g, w->drawRank_, v, 1, w});
+            if (w->enabled() && w->raycastTarget) candidates->push_back({g, w->drawRank_, v, 1, w, candidates->size()});
         });
     }
-    std::stable_sort(candidates->begin(), candidates->end(), [](const Candidate& a, const Candidate& b) {
+    std::sort(candidates->begin(), candidates->end(), [](const Candidate& a, const Candidate& b) {
         if (a.rank != b.rank) return a.rank > b.rank;
-        return a.visit > b.visit;
+        if (a.visit != b.visit) return a.visit > b.visit;
+        return a.found < b.found;
     });
 }
 

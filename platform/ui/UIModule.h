@@ -67,6 +67,7 @@ public:
         Widget* widget;
         int panelDepth;
         size_t visit;
+        size_t found;  // place in the list as found: the last tie-break
     };
 
 private:
@@ -76,6 +77,7 @@ private:
         size_t visit;   // hierarchy order
         int source;     // 0 collider, 1 widget
         Component* component;
+        size_t found;   // place in the list as found: the last tie-break
     };
     void Collect(std::vector<Candidate>* candidates);
     enum class Signal { Press, Release, Click, Drag };
