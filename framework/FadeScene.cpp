@@ -51,9 +51,8 @@ void FadeScene::Submit(DrawList& list, const Camera&) {
     // A little beyond the edges, so rounding never leaves a line uncovered.
     Vec2 mn = view.min - Vec2{1, 1}, mx = view.max + Vec2{1, 1};
     Vec2 corners[4] = {{mn.x, mn.y}, {mx.x, mn.y}, {mx.x, mx.y}, {mn.x, mx.y}};
-    DrawCommand cmd = DrawList::Quad(corners, {0, 0}, {1, 1}, Color{1, 1, 1, alpha_}, 0);
+    DrawCommand& cmd = list.AddQuad(corners, {0, 0}, {1, 1}, Color{1, 1, 1, alpha_}, 0);
     cmd.pass = DrawPass::Overlay;
     cmd.layer = kLayer;
     cmd.order = 0;
-    list.Submit(std::move(cmd));
 }

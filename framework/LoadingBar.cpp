@@ -32,13 +32,12 @@ void LoadingBar::Bar(DrawList& list, float x0, float x1, float inset, Color colo
     // A bar with its ends cut at 45 degrees reads as rounded at this size and needs no texture.
     float cut = std::min(h, (x1 - x0) / 2);
     Vec2 pts[6] = {{x0, 0}, {x0 + cut, -h}, {x1 - cut, -h}, {x1, 0}, {x1 - cut, h}, {x0 + cut, h}};
-    DrawCommand cmd;
+    DrawCommand& cmd = list.Add();
     cmd.pass = DrawPass::World;
     cmd.layer = sortingLayer;
     cmd.order = order;
     for (auto& p : pts) cmd.vertices.push_back({t.TransformPoint({p.x, p.y, 0}).xy(), {0, 0}, color});
-    cmd.indices = {0, 1, 5, 1, 4, 5, 1, 2, 4, 2, 3, 4};
-    list.Submit(std::move(cmd));
+    cmd.indices.assign({0, 1, 5, 1, 4, 5, 1, 2, 4, 2, 3, 4});
 }
 
 void LoadingBar::Submit(DrawList& list, const Camera&) {

@@ -13,6 +13,7 @@
 
 #include "platform/RuntimeModule.h"
 #include "platform/assets/Content.h"
+#include "platform/core/TypeSlot.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/objects/World.h"
@@ -68,25 +69,29 @@ public:
     T& Module() {
         static_assert(std::is_same_v<const FramePlace, decltype(T::kFramePlace)>,
                       "a module states its place in the frame: static constexpr FramePlace kFramePlace");
-        auto it = moduleIndex_.find(typeid(T));
-        if (it != moduleIndex_.end()) return static_cast<T&>(*modules_[it->second]);
+        if (T* found = FindModule<T>()) return *found;
         auto m = std::make_unique<T>(*this);
         T& ref = *m;
-        moduleIndex_[typeid(T)] = modules_.size();
+        size_t slot = TypeSlot<T>();
+        if (slot >= moduleAt_.size()) moduleAt_.resize(slot + 1, 0);
+        moduleAt_[slot] = modules_.size() + 1;
         Adopt(std::move(m), T::kFramePlace);
         return ref;
     }
     template <class T>
     T* FindModule() {
-        auto it = moduleIndex_.find(typeid(T));
-        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(modules_[it->second].get());
+        size_t slot = TypeSlot<T>();
+        size_t at = slot < moduleAt_.size() ? moduleAt_[slot] : 0;
+        return at && at <= modules_.size() ? static_cast<T*>(modules_[at - 1].get()) : nullptr;
     }
     // Per-runtime storage for what the game keeps static (its root, cached lookups).
     template <class T>
     T& Statics() {
-        auto& slot = statics_[typeid(T)];
-        if (!slot) slot = std::make_shared<T>();
-        return *std::static_pointer_cast<T>(slot);
+        size_t slot = TypeSlot<T>();
+        if (slot >= statics_.size()) statics_.resize(slot + 1);
+        auto& kept = statics_[slot];
+        if (!kept) kept = std::make_shared<T>();
+        return *std::static_pointer_cast<T>(kept);
     }
 
     // One frame of dt real seconds, in the documented order.
@@ -135,8 +140,9 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     std::vector<std::unique_ptr<RuntimeModule>> modules_;  // in the order made (and unmade in reverse)
     std::vector<FrameSlot> frameOrder_;                     // sorted by place
-    std::unordered_map<std::type_index, size_t> moduleIndex_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
+    // Found by TypeSlot<T>(), not by a hash of the type's name.
+    std::vector<size_t> moduleAt_;  // by type slot: 1 + place in modules_, 0 for none
+    std::vector<std::shared_ptr<void>> statics_;  // by type slot
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<World> world_;
     Runtime* previous_ = nullptr;

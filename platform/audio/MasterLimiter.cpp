@@ -18,13 +18,27 @@ float MasterLimiter::SoftClip(float x) {
     return std::copysign(kThreshold + room * u / std::sqrt(1 + u * u), x);
 }
 
-void MasterLimiter::Process(float* samples, size_t frames) {
-    if (reduction_ == 0) {
-        // The usual case: nothing above -3 dBFS and not limiting, so nothing to touch.
-        float peak = 0;
-        for (size_t i = 0; i < frames * 2; ++i) peak = std::max(peak, std::fabs(samples[i]));
-        if (peak <= kThreshold) return;
+namespace {
+
+// Whether any sample is above the level (a NaN is not): eight at a time with no early exit,
+// so the compiler makes it wide; the same answer as looking at one sample at a time.
+bool AnyAbove(const float* s, size_t n, float level) {
+    size_t i = 0;
+    int over = 0;
+    for (; i + 8 <= n; i += 8) {
+        int o = 0;
+        for (size_t k = 0; k < 8; ++k) o |= std::fabs(s[i + k]) > level;
+        over |= o;
     }
+    for (; i < n; ++i) over |= std::fabs(s[i]) > level;
+    return over != 0;
+}
+
+}  // namespace
+
+void MasterLimiter::Process(float* samples, size_t frames) {
+    // The usual case: nothing above -3 dBFS and not limiting, so nothing to touch.
+    if (reduction_ == 0 && !AnyAbove(samples, frames * 2, kThreshold)) return;
     for (size_t i = 0; i < frames; ++i) {
         float* s = samples + 2 * i;
         // Both sides share one gain, so the image does not shift while limiting.

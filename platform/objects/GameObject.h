@@ -1,6 +1,7 @@
 #pragma once
 // A thing in the world: a name, a tag, an active flag, a transform and components.
 // Create objects through World::CreateObject; destroy them through World::Destroy.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -11,17 +12,67 @@
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Transform.h"
 
+// Whether each concrete component type is a T, answered once per pair of types: an open
+// table on the type's address (the answers never change, so where a type sits in it is
+// nobody's concern but the lookup's).
+class TypeAnswers {
+public:
+    // -1 not asked yet, else 0 or 1.
+    int Find(const std::type_info* type) const {
+        if (slots_.empty()) return -1;
+        for (size_t i = Home(type);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i].type == type) return slots_[i].isT;
+            if (!slots_[i].type) return -1;
+        }
+    }
+    void Add(const std::type_info* type, bool isT) {
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        size_t i = Home(type);
+        while (slots_[i].type) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = {type, isT};
+        ++used_;
+    }
+
+private:
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool isT = false;
+    };
+    size_t Home(const std::type_info* type) const {
+        auto h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 40) & (slots_.size() - 1);
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        used_ = 0;
+        for (const Slot& s : old)
+            if (s.type) Add(s.type, s.isT);
+    }
+    std::vector<Slot> slots_;  // a power of two long, at most half full
+    size_t used_ = 0;
+};
+
 // The component as a T, or null. Finding components by type runs every frame for every object,
 // and dynamic_cast compares type names: whether a concrete type is a T is a fact of the
 // program, so it is worked out once per pair of types (component types live in one binary).
+// The same for a component whose concrete type is known already.
+template <class T>
+T* ComponentAs(Component* c, const std::type_info* type) {
+    static_assert(std::is_base_of_v<Component, T>);
+    static TypeAnswers isT;
+    int known = isT.Find(type);
+    if (known < 0) {
+        known = dynamic_cast<T*>(c) != nullptr;
+        isT.Add(type, known != 0);
+    }
+    return known ? static_cast<T*>(c) : nullptr;
+}
+
 template <class T>
 T* ComponentAs(Component* c) {
     if constexpr (std::is_base_of_v<Component, T>) {
-        static std::unordered_map<const std::type_info*, bool> isT;
-        const std::type_info* type = &typeid(*c);
-        auto it = isT.find(type);
-        if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
-        return it->second ? static_cast<T*>(c) : nullptr;
+        return ComponentAs<T>(c, &typeid(*c));
     } else {
         return dynamic_cast<T*>(c);
     }
@@ -73,6 +124,12 @@ public:
         std::vector<T*> out;
         AppendComponents(out);
         return out;
+    }
+    // Calls f(T*) for each, making no list: f must not add or remove components here.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (auto& c : components_)
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyPending_) f(t);
     }
     template <class T>
     void AppendComponents(std::vector<T*>& out) const {

@@ -1,6 +1,7 @@
 #include "platform/objects/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/objects/GameObject.h"
 #include "platform/objects/World.h"
@@ -21,6 +22,28 @@ void Transform::TransformPoints(Vec3* points, size_t count) const {
             points[i] = t->localPosition_ + t->localRotation_ * Vec3::Scale(t->localScale_, points[i]);
 }
 
+namespace {
+std::atomic<uint64_t> g_stamps{0};
+}
+
+uint64_t Transform::NextStamp() { return g_stamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+uint64_t Transform::LastStamp() { return g_stamps.load(std::memory_order_relaxed); }
+
+void Transform::WorldAxes(Vec3 out[3]) const {
+    bool kept = axesAt_ != 0;
+    for (const Transform* t = this; t && kept; t = t->parent_) kept = t->stamp_ <= axesAt_;
+    if (!kept) {
+        axesAt_ = LastStamp();
+        axes_[0] = {0, 0, 0};
+        axes_[1] = {1, 0, 0};
+        axes_[2] = {0, 1, 0};
+        TransformPoints(axes_, 3);
+    }
+    out[0] = axes_[0];
+    out[1] = axes_[1];
+    out[2] = axes_[2];
+}
+
 Vec3 Transform::InverseTransformPoint(Vec3 w) const {
     Vec3 inParent = parent_ ? parent_->InverseTransformPoint(w) : w;
     return Vec3::Scale(SafeInverse(localScale_), localRotation_.Inverse() * (inParent - localPosition_));
@@ -30,12 +53,14 @@ Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(loca
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 Quat Transform::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_; }
 
 void Transform::SetRotation(Quat world) {
     localRotation_ = (parent_ ? parent_->rotation().Inverse() * world : world).Normalized();
+    Moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -81,6 +106,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         gameObject().world().RemoveRoot(&gameObject());
     }
     parent_ = newParent;
+    Moved();
     if (parent_)
         parent_->children_.push_back(this);
     else
@@ -90,6 +116,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(wr);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         localScale_ = Vec3::Scale(ws, SafeInverse(ps));
+        Moved();
     }
     gameObject().world().HierarchyActivityChanged(&gameObject(), wasActive);
     return true;

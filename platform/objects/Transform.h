@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a game object and its place in the hierarchy. Local values are stored;
 // world values are derived through the parents, so moving a parent moves its children.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,13 @@ enum class Space { Self, World };
 class Transform final : public Component {
 public:
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; Moved(); }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); Moved(); }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); Moved(); }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; Moved(); }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -32,6 +33,9 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     // Several points in one walk up the parents, each exactly as TransformPoint maps it.
     void TransformPoints(Vec3* points, size_t count) const;
+    // The origin and the x and y unit points mapped by TransformPoints, kept until this
+    // transform or one above it moves (most things stand still in most frames).
+    void WorldAxes(Vec3 out[3]) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
@@ -61,6 +65,15 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // Every change of a local value or of the parent takes a new stamp, later than any taken
+    // before (over all runtimes): kept world values are good while no stamp on the way up is
+    // later than theirs.
+    static uint64_t NextStamp();
+    static uint64_t LastStamp();
+    void Moved() { stamp_ = NextStamp(); }
+    uint64_t stamp_ = NextStamp();
+    mutable uint64_t axesAt_ = 0;  // 0: none kept
+    mutable Vec3 axes_[3];
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};

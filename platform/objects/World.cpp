@@ -18,6 +18,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     go->transform_ = static_cast<Transform*>(go->components_.front().get());
     if (parent) {
         go->transform_->parent_ = parent;
+        go->transform_->Moved();
         parent->children_.push_back(go->transform_);
         go->sceneIndex_ = parent->root()->gameObject().sceneIndex_;
     } else {
@@ -33,6 +34,7 @@ void World::Register(Component* c) {
     if (b) {
         b->worldIndex_ = behaviours_.size();
         behaviours_.push_back(b);
+        AddPlaces(*b);
         ++behaviourCount_;
     }
     if (creationDepth_ > 0) {
@@ -146,6 +148,17 @@ void World::DestroyImmediate(Object* target) {
     Compact();
 }
 
+const std::vector<World::PlacedComponent>& World::Placed() const {
+    if (placedLayout_ != layout_) {
+        placed_.clear();
+        for (auto& o : objects_)
+            if (o)
+                for (auto& c : o->components_) placed_.push_back({c.get(), &typeid(*c)});
+        placedLayout_ = layout_;
+    }
+    return placed_;
+}
+
 void World::DestroyAll() {
     while (!roots_.empty()) DestroyObjectNow(&roots_.back()->gameObject());
     pendingDestroy_.clear();
@@ -191,6 +204,7 @@ void World::DestroyObjectNow(GameObject* go) {
         auto& s = p->children_;
         s.erase(std::remove(s.begin(), s.end(), go->transform_), s.end());
         go->transform_->parent_ = nullptr;
+        go->transform_->Moved();
     } else {
         RemoveRoot(go);
     }
@@ -253,10 +267,12 @@ void World::Compact() {
     needsCompact_ = false;
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     size_t j = 0;
+    for (auto& places : byMoment_) places.clear();
     for (size_t i = 0; i < behaviours_.size(); ++i)
         if (behaviours_[i]) {
             behaviours_[j] = behaviours_[i];
             behaviours_[j]->worldIndex_ = j;
+            AddPlaces(*behaviours_[j]);
             ++j;
         }
     behaviours_.resize(j);

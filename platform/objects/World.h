@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/TypeSlot.h"
 #include "platform/objects/GameObject.h"
 
 class Runtime;
@@ -98,11 +99,20 @@ public:
     template <class F>
     void ForEachActiveBehaviour(uint8_t moments, F&& f) {
         // Slots of behaviours destroyed meanwhile read null; the list is compacted only after.
+        // Behaviours made meanwhile wait for the next pass.
         ++iterating_;
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && (b->moments_ & moments) && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy_) f(*b);
+        if (const std::vector<size_t>* places = PlacesWith(moments)) {
+            size_t n = places->size();
+            for (size_t k = 0; k < n; ++k) {
+                Behaviour* b = behaviours_[(*places)[k]];
+                if (b && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy_) f(*b);
+            }
+        } else {
+            size_t n = behaviours_.size();
+            for (size_t i = 0; i < n; ++i) {
+                Behaviour* b = behaviours_[i];
+                if (b && (b->moments_ & moments) && b->started_ && b->enabled_ && b->gameObject_->activeInHierarchy_) f(*b);
+            }
         }
         --iterating_;
     }
@@ -141,27 +151,50 @@ private:
     };
     template <class T>
     const std::vector<TypedComponent>& ComponentsOfType() const {
-        TypeIndex& index = byType_[&typeid(T)];
+        size_t slot = TypeSlot<T>();
+        if (slot >= byType_.size()) byType_.resize(slot + 1);
+        if (!byType_[slot]) byType_[slot] = std::make_unique<TypeIndex>();  // stays put as the table grows
+        TypeIndex& index = *byType_[slot];
         if (index.layout != layout_) {
             index.components.clear();
-            for (auto& o : objects_)
-                if (o)
-                    for (auto& c : o->components_)
-                        if (T* t = ComponentAs<T>(c.get())) index.components.push_back({c.get(), t});
+            for (const PlacedComponent& p : Placed())
+                if (T* t = ComponentAs<T>(p.component, p.type)) index.components.push_back({p.component, t});
             index.layout = layout_;
         }
         return index.components;
     }
+    // Every component in object order with its concrete type, made again after a change of
+    // the layout: each type's list is read from it without visiting the objects.
+    struct PlacedComponent {
+        Component* component;
+        const std::type_info* type;
+    };
+    const std::vector<PlacedComponent>& Placed() const;
     static bool Findable(const Component* c, bool includeInactive) {
         const GameObject& o = *c->gameObject_;
         return !o.destroyPending_ && (includeInactive || o.activeInHierarchy_) && !c->destroyPending_;
     }
     void LayoutChanged() { ++layout_; }
+    // For one frame moment, the places in behaviours_ (in order) of the behaviours whose type
+    // has its own code for it: a pass visits only those. Null for a mix of moments.
+    const std::vector<size_t>* PlacesWith(uint8_t moment) const {
+        switch (moment) {
+            case Behaviour::kFixedUpdate: return &byMoment_[0];
+            case Behaviour::kUpdate: return &byMoment_[1];
+            case Behaviour::kLateUpdate: return &byMoment_[2];
+            default: return nullptr;
+        }
+    }
+    void AddPlaces(const Behaviour& b) {
+        for (int m = 0; m < 3; ++m)
+            if (b.moments_ & (1 << m)) byMoment_[m].push_back(b.worldIndex_);
+    }
 
     Runtime& runtime_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<size_t> byMoment_[3];  // fixed update, update, late update (see PlacesWith)
     size_t behaviourCount_ = 0;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;
@@ -172,6 +205,8 @@ private:
     std::vector<std::string> sceneNames_{"", "DontDestroyOnLoad"};
     int activeScene_ = 0;
     uint64_t layout_ = 0;
-    mutable std::unordered_map<const std::type_info*, TypeIndex> byType_;
+    mutable std::vector<std::unique_ptr<TypeIndex>> byType_;  // by TypeSlot<T>()
+    mutable std::vector<PlacedComponent> placed_;
+    mutable uint64_t placedLayout_ = ~uint64_t{0};
     static constexpr int kPersistentScene = 1;
 };

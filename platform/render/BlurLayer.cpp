@@ -28,11 +28,10 @@ void BlurLayer::Submit(DrawList& list, const Camera& camera) {
         Vec2 h = size / 2;
         c[0] = m({-h.x, -h.y}), c[1] = m({h.x, -h.y}), c[2] = m({h.x, h.y}), c[3] = m({-h.x, h.y});
     }
-    DrawCommand d = DrawList::Quad(c, {0, 0}, {1, 1}, tint, 0);
+    DrawCommand& d = list.AddQuad(c, {0, 0}, {1, 1}, tint, 0);
     d.pass = overlay ? DrawPass::Overlay : DrawPass::World;
     d.layer = sortingLayer;
     d.order = sortingOrder;
     d.depth = transform().position().z;
     d.blurRadius = blurRadius;
-    list.Submit(std::move(d));
 }

@@ -1,7 +1,6 @@
 #include "platform/render/LineRenderer.h"
 
 #include "platform/render/LocalToWorld.h"
-#include "platform/render/Strip.h"
 
 TOYCLAW_REGISTER(LineRenderer);
 
@@ -17,36 +16,35 @@ void LineRenderer::Describe(Description<LineRenderer>& d) {
     d.Field("sortingOrder", &LineRenderer::sortingOrder);
 }
 
-std::vector<Vec2> LineRenderer::WorldPoints() const {
-    std::vector<Vec2> pts;
+void LineRenderer::WorldPoints() const {
+    strip_.Clear();
+    std::vector<Vec2>& pts = strip_.points;
     LocalToWorld m = LocalToWorld::Of(transform());
     for (auto& p : positions) pts.push_back(useWorldSpace ? p.xy() : m(p.xy()));
     if (loop && pts.size() > 2) pts.push_back(pts.front());
-    return pts;
 }
 
 void LineRenderer::Submit(DrawList& list, const Camera&) {
-    std::vector<Vec2> pts = WorldPoints();
+    WorldPoints();
+    const std::vector<Vec2>& pts = strip_.points;
     if (pts.size() < 2) return;
-    std::vector<float> widths;
-    std::vector<Color> colors;
     for (size_t i = 0; i < pts.size(); ++i) {
         float t = static_cast<float>(i) / static_cast<float>(pts.size() - 1);
-        widths.push_back(mathf::Lerp(startWidth, endWidth, t));
-        colors.push_back(Color::Lerp(startColor, endColor, t));
+        strip_.widths.push_back(mathf::Lerp(startWidth, endWidth, t));
+        strip_.colors.push_back(Color::Lerp(startColor, endColor, t));
     }
-    DrawCommand d;
+    DrawCommand& d = list.Add();
     d.layer = sortingLayer;
     d.order = sortingOrder;
     d.depth = transform().position().z;
-    BuildStrip(d, pts, widths, colors);
-    list.Submit(std::move(d));
+    BuildStrip(d, pts, strip_.widths, strip_.colors);
 }
 
 Bounds2D LineRenderer::WorldBounds() const {
     Bounds2D b;
     float w = std::max(startWidth, endWidth) / 2;
-    for (Vec2 p : WorldPoints()) {
+    WorldPoints();
+    for (Vec2 p : strip_.points) {
         Encapsulate(b, p - Vec2{w, w});
         Encapsulate(b, p + Vec2{w, w});
     }

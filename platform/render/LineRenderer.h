@@ -5,6 +5,7 @@
 
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Strip.h"
 
 class LineRenderer : public Renderer {
 public:
@@ -22,5 +23,7 @@ public:
     Bounds2D WorldBounds() const override;
 
 private:
-    std::vector<Vec2> WorldPoints() const;
+    // Into strip_.points, the loop's first point again at its end.
+    void WorldPoints() const;
+    mutable StripPoints strip_;
 };

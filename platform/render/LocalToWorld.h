@@ -8,8 +8,8 @@ struct LocalToWorld {
 
     static LocalToWorld Of(const Transform& t) {
         LocalToWorld m;
-        Vec3 p[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-        t.TransformPoints(p, 3);
+        Vec3 p[3];
+        t.WorldAxes(p);
         m.origin = p[0].xy();
         m.z = p[0].z;
         m.axisX = p[1].xy() - m.origin;

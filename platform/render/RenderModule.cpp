@@ -51,9 +51,9 @@ bool Overlaps(const Bounds2D& a, const Bounds2D& view) {
     return a.min.x <= view.max.x && a.max.x >= view.min.x && a.min.y <= view.max.y && a.max.y >= view.min.y;
 }
 
-void TellBehaviours(Renderer& r, bool visible) {
-    std::vector<Ref<Behaviour>> targets;
-    for (Behaviour* b : r.gameObject().GetComponents<Behaviour>()) targets.emplace_back(b);
+void TellBehaviours(Renderer& r, bool visible, std::vector<Ref<Behaviour>>& targets) {
+    targets.clear();
+    r.gameObject().ForEachComponent<Behaviour>([&](Behaviour* b) { targets.emplace_back(b); });
     for (auto& ref : targets) {
         Behaviour* b = ref.get();
         if (!b || !b->enabled()) continue;
@@ -74,7 +74,15 @@ RenderView ViewOf(const Camera& cam, Vec2 screen) {
 
 }  // namespace
 
-void RenderModule::UpdateVisibility(Camera* cam, const std::vector<Ref<Renderer>>& renderers) {
+void RenderModule::UpdateVisibility(Camera* cam) {
+    // The renderers are read as plain pointers until the first moment is told: a moment may
+    // destroy anything, so from then on they are read through references made before it.
+    refsMade_ = false;
+    auto beforeTelling = [this] {
+        if (refsMade_) return;
+        renderers_.assign(found_.begin(), found_.end());
+        refsMade_ = true;
+    };
     // Renderers seen last frame that are gone, disabled or inactive are no longer visible.
     std::vector<Ref<Renderer>>& stillVisible = stillVisible_;
     stillVisible.clear();
@@ -83,7 +91,8 @@ void RenderModule::UpdateVisibility(Camera* cam, const std::vector<Ref<Renderer>
         if (!r) continue;
         if (!r->isActiveAndEnabled() || !cam) {
             r->visible_ = false;
-            TellBehaviours(*r, false);
+            beforeTelling();
+            TellBehaviours(*r, false, told_);
             continue;
         }
         stillVisible.push_back(ref);
@@ -92,14 +101,15 @@ void RenderModule::UpdateVisibility(Camera* cam, const std::vector<Ref<Renderer>
     stillVisible.clear();
     if (!cam) return;
     Bounds2D view = cam->ViewBounds();
-    for (auto& ref : renderers) {
-        Renderer* r = ref.get();
+    for (size_t i = 0; i < found_.size(); ++i) {
+        Renderer* r = refsMade_ ? renderers_[i].get() : found_[i];
         if (!r || !r->isActiveAndEnabled()) continue;
         bool now = Overlaps(r->WorldBounds(), view);
         if (now == r->visible_) continue;
         r->visible_ = now;
-        if (now) visible_.push_back(ref);
-        TellBehaviours(*r, now);
+        if (now) visible_.push_back(Ref<Renderer>(r));
+        beforeTelling();
+        TellBehaviours(*r, now, told_);
     }
     std::erase_if(visible_, [](const Ref<Renderer>& x) { return !x || !x->visible_; });
 }
@@ -136,14 +146,14 @@ RenderBackend* RenderModule::Software() {
 
 void RenderModule::OnRender() {
     rt_.world().FindObjectsOfType(found_);
-    std::vector<Ref<Renderer>>& renderers = renderers_;
-    renderers.assign(found_.begin(), found_.end());
     Camera* cam = Camera::main(rt_);
-    UpdateVisibility(cam, renderers);
+    UpdateVisibility(cam);
 
     bool headlessDraw = drawEveryFrame_ || !captures_.empty();
     if (!window_ && !headlessDraw) return;
-    Collect(cam, renderers);
+    // Drawing runs the renderers' own code: through references, as the moments above.
+    if (!refsMade_) renderers_.assign(found_.begin(), found_.end());
+    Collect(cam, renderers_);
     if (window_) DrawTo(*window_, cam);
     if (headlessDraw && !window_) {
         if (RenderBackend* sw = Software()) DrawTo(*sw, cam);

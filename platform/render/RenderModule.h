@@ -53,7 +53,8 @@ public:
     RenderBackend* windowBackend() { return window_.get(); }
 
 private:
-    void UpdateVisibility(Camera* cam, const std::vector<Ref<Renderer>>& renderers);
+    // Visibility of found_ (this frame's renderers), telling the moments of what changed.
+    void UpdateVisibility(Camera* cam);
     void Collect(Camera* cam, const std::vector<Ref<Renderer>>& renderers);
     void DrawTo(RenderBackend& backend, Camera* cam);
     RenderBackend* Software();
@@ -74,5 +75,7 @@ private:
     // Kept from frame to frame so that a frame allocates nothing.
     std::vector<Renderer*> found_;
     std::vector<Ref<Renderer>> renderers_, stillVisible_;
+    bool refsMade_ = false;  // renderers_ holds found_ as references this frame
+    std::vector<Ref<Behaviour>> told_;
     long framesDrawn_ = 0;
 };

@@ -5,6 +5,18 @@
 
 #include "platform/render/DrawList.h"
 
+// A strip's points, widths and colours, kept by its renderer and refilled each frame.
+struct StripPoints {
+    std::vector<Vec2> points;
+    std::vector<float> widths;
+    std::vector<Color> colors;
+    void Clear() {
+        points.clear();
+        widths.clear();
+        colors.clear();
+    }
+};
+
 inline void BuildStrip(DrawCommand& d, const std::vector<Vec2>& points, const std::vector<float>& widths,
                        const std::vector<Color>& colors) {
     size_t n = points.size();

@@ -2,7 +2,6 @@
 
 #include "platform/Runtime.h"
 #include "platform/render/LocalToWorld.h"
-#include "platform/render/Strip.h"
 
 TOYCLAW_REGISTER(TrailRenderer);
 
@@ -29,25 +28,22 @@ void TrailRenderer::LateUpdate() {
 
 void TrailRenderer::Submit(DrawList& list, const Camera&) {
     double now = runtime().clock().time();
-    std::vector<Vec2> pts;
-    std::vector<float> widths;
-    std::vector<Color> colors;
-    // The head follows the object between recorded points.
-    std::vector<Point> all = points_;
-    if (emitting) all.push_back({transform().position().xy(), now});
-    for (auto& p : all) {
+    strip_.Clear();
+    auto add = [&](const Point& p) {
         float age = time > 0 ? static_cast<float>(std::clamp((now - p.born) / time, 0.0, 1.0)) : 1.0f;
-        pts.push_back(p.position);
-        widths.push_back(mathf::Lerp(startWidth, endWidth, age));
-        colors.push_back(Color::Lerp(startColor, endColor, age));
-    }
-    if (pts.size() < 2) return;
-    DrawCommand d;
+        strip_.points.push_back(p.position);
+        strip_.widths.push_back(mathf::Lerp(startWidth, endWidth, age));
+        strip_.colors.push_back(Color::Lerp(startColor, endColor, age));
+    };
+    for (auto& p : points_) add(p);
+    // The head follows the object between recorded points.
+    if (emitting) add({transform().position().xy(), now});
+    if (strip_.points.size() < 2) return;
+    DrawCommand& d = list.Add();
     d.layer = sortingLayer;
     d.order = sortingOrder;
     d.depth = transform().position().z;
-    BuildStrip(d, pts, widths, colors);
-    list.Submit(std::move(d));
+    BuildStrip(d, strip_.points, strip_.widths, strip_.colors);
 }
 
 Bounds2D TrailRenderer::WorldBounds() const {

@@ -5,6 +5,7 @@
 
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Strip.h"
 
 class TrailRenderer : public Renderer {
 public:
@@ -29,4 +30,5 @@ private:
         double born;
     };
     std::vector<Point> points_;  // oldest first
+    StripPoints strip_;          // this frame's, refilled
 };

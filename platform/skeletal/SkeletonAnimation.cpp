@@ -27,6 +27,7 @@ bool SkeletonAnimation::Initialize(bool overwrite) {
     skeleton_.reset();
     state_.reset();
     data_.reset();
+    looks_.clear();  // the old attachments may go with their skeleton
     if (skeletonName.empty()) return false;
     data_ = runtime().Module<SkeletonCache>().Get(skeletonName);
     if (!data_) return false;  // the cache logged why
@@ -106,26 +107,40 @@ void SkeletonAnimation::Update() { Tick(runtime().clock().deltaTime()); }
 void SkeletonAnimation::BuildQuads(std::vector<Quad>& out, bool needTextures) const {
     if (!skeleton_) return;
     auto& frames = runtime().Module<SpriteFrames>();
+    int generation = frames.generation();
     LocalToWorld place = LocalToWorld::Of(transform());
     float k = unitScale();
     const auto& bones = skeleton_->bones();
     const auto& slots = skeleton_->slots();
+    if (looks_.size() < slots.size()) looks_.resize(slots.size());
     for (int si : skeleton_->drawOrder()) {
         const Slot& slot = slots[static_cast<size_t>(si)];
         const RegionAttachment* att = slot.attachment;
         if (!att) continue;
-        SpriteFrame f;
-        bool found = frames.Find(att->sprite, f);
-        if (!found && needTextures) continue;
+        SlotLook& look = looks_[static_cast<size_t>(si)];
+        if (look.attachment != att || look.generation != generation || generation < 0) {
+            SpriteFrame f;
+            look.attachment = att;
+            look.generation = generation;
+            look.found = frames.Find(att->sprite, f);
+            look.texture = look.found ? f.texture : 0;
+            look.uvMin = f.uvMin;
+            look.uvMax = f.uvMax;
+            look.worldSize = f.worldSize();
+            float r = att->rotation * kDeg2Rad;
+            look.cs = std::cos(r);
+            look.sn = std::sin(r);
+        }
+        if (!look.found && needTextures) continue;
         Vec2 size{att->width, att->height};
-        if ((size.x <= 0 || size.y <= 0) && found) size = f.worldSize();
+        if ((size.x <= 0 || size.y <= 0) && look.found) size = look.worldSize;
         Quad q;
-        q.texture = found ? f.texture : 0;
-        q.uvMin = f.uvMin;
-        q.uvMax = f.uvMax;
+        q.texture = look.texture;
+        q.uvMin = look.uvMin;
+        q.uvMax = look.uvMax;
         q.color = color * slot.color * att->color;
         const Bone& bone = bones[static_cast<size_t>(slot.data->bone)];
-        float r = att->rotation * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+        float cs = look.cs, sn = look.sn;
         Vec2 local[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
         for (int i = 0; i < 4; ++i) {
             Vec2 p{local[i].x * size.x * att->scaleX, local[i].y * size.y * att->scaleY};
@@ -141,27 +156,27 @@ void SkeletonAnimation::Submit(DrawList& list, const Camera&) {
     quads.clear();
     BuildQuads(quads, true);
     float z = transform().position().z;
-    DrawCommand cmd;
-    auto flush = [&] {
-        if (cmd.vertices.empty()) return;
-        list.Submit(std::move(cmd));
-        cmd = DrawCommand();
-    };
-    // Neighbours in draw order that share a picture go out as one command.
+    // Neighbours in draw order that share a picture go out as one command, filled in place.
+    DrawCommand* cmd = nullptr;
     for (auto& q : quads) {
-        if (!cmd.vertices.empty() && cmd.texture != q.texture) flush();
+        if (cmd && cmd->texture != q.texture) cmd = nullptr;
         if (q.color.a <= 0) continue;
-        cmd.pass = pass();
-        cmd.layer = sortingLayer;
-        cmd.order = drawOrderBase();
-        cmd.depth = z;
-        cmd.texture = q.texture;
-        DrawCommand one = DrawList::Quad(q.corners, q.uvMin, q.uvMax, q.color, q.texture);
-        int base = static_cast<int>(cmd.vertices.size());
-        cmd.vertices.insert(cmd.vertices.end(), one.vertices.begin(), one.vertices.end());
-        for (int i : one.indices) cmd.indices.push_back(base + i);
+        if (!cmd) {
+            cmd = &list.Add();
+            cmd->pass = pass();
+            cmd->layer = sortingLayer;
+            cmd->order = drawOrderBase();
+            cmd->depth = z;
+            cmd->texture = q.texture;
+        }
+        // The corners as a quad: uv y runs down the picture, world y up.
+        int base = static_cast<int>(cmd->vertices.size());
+        cmd->vertices.push_back({q.corners[0], {q.uvMin.x, q.uvMax.y}, q.color});
+        cmd->vertices.push_back({q.corners[1], {q.uvMax.x, q.uvMax.y}, q.color});
+        cmd->vertices.push_back({q.corners[2], {q.uvMax.x, q.uvMin.y}, q.color});
+        cmd->vertices.push_back({q.corners[3], {q.uvMin.x, q.uvMin.y}, q.color});
+        for (int i : {0, 1, 2, 0, 2, 3}) cmd->indices.push_back(base + i);
     }
-    flush();
 }
 
 Bounds2D SkeletonAnimation::WorldBounds() const {

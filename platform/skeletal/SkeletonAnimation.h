@@ -67,6 +67,17 @@ private:
     };
     void BuildQuads(std::vector<Quad>& out, bool needTextures) const;
     mutable std::vector<Quad> quads_;  // reused by every frame's bounds and drawing
+    // What each slot's attachment found among the sprites, kept while the slot shows the same
+    // attachment and the sprites stay the same.
+    struct SlotLook {
+        const RegionAttachment* attachment = nullptr;
+        int generation = -1;
+        bool found = false;
+        TextureId texture = 0;
+        Vec2 uvMin{0, 0}, uvMax{1, 1}, worldSize{0, 0};
+        float cs = 1, sn = 0;  // of the attachment's rotation
+    };
+    mutable std::vector<SlotLook> looks_;
     std::shared_ptr<const SkeletonData> data_;
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;

@@ -28,6 +28,8 @@ bool SpriteFrames::Find(const std::string& name, SpriteFrame& out) {
     return false;
 }
 
+int SpriteFrames::generation() { return resolver_ ? -1 : rt_.Module<SpriteStore>().generation(); }
+
 TextureId SpriteFrames::LoadTexture(const std::string& path, Vec2& pixelSize) {
     if (path.empty()) return 0;
     TextureId id = 0;

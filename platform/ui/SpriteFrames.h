@@ -36,6 +36,9 @@ public:
     void SetTextureLoader(TextureLoader l) { textureLoader_ = std::move(l); }
     // False (with one warning per name) when no sprite has that name.
     bool Find(const std::string& name, SpriteFrame& out);
+    // Changes whenever an answer of Find may have changed, so a caller may keep answers
+    // while it stays; -1 while a resolver answers (its answers are never kept).
+    int generation();
     TextureId LoadTexture(const std::string& path, Vec2& pixelSize);
 
 private:

@@ -1,7 +1,6 @@
 #include "platform/ui/UIModule.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/Runtime.h"
 #include "platform/ui/UIAnchor.h"
@@ -23,56 +22,56 @@ void UIModule::ApplyLayout() {
 }
 
 namespace {
-struct WidgetKey {
-    Widget* widget;
-    int panelDepth;
-    size_t visit;
-};
-
-void Visit(GameObject& g, int panelDepth, size_t& visit, std::vector<WidgetKey>& widgets,
+void Visit(GameObject& g, int panelDepth, size_t& visit, std::vector<UIModule::WidgetKey>& widgets,
            std::vector<std::pair<GameObject*, size_t>>& objects) {
     if (!g.activeInHierarchy() || g.destroyPending()) return;
-    for (auto* p : g.GetComponents<UIPanel>())
+    g.ForEachComponent<UIPanel>([&](UIPanel* p) {
         if (p->enabled()) panelDepth = p->depth;
+    });
     size_t mine = visit++;
     objects.push_back({&g, mine});
-    for (auto* w : g.GetComponents<Widget>())
-        if (w->enabled()) widgets.push_back({w, panelDepth, mine});
+    g.ForEachComponent<Widget>([&](Widget* w) {
+        if (w->enabled()) widgets.push_back({w, panelDepth, mine, widgets.size()});
+    });
     for (Transform* c : g.transform().children()) Visit(c->gameObject(), panelDepth, visit, widgets, objects);
 }
 }  // namespace
 
 void UIModule::Collect(std::vector<Candidate>* candidates) {
-    std::vector<WidgetKey> widgets;
-    std::vector<std::pair<GameObject*, size_t>> objects;
+    std::vector<WidgetKey>& widgets = widgetKeys_;
+    std::vector<std::pair<GameObject*, size_t>>& objects = visited_;
+    widgets.clear();
+    objects.clear();
     size_t visit = 0;
-    auto roots = rt_.world().roots();
-    for (Transform* r : roots) Visit(r->gameObject(), 0, visit, widgets, objects);
-    std::stable_sort(widgets.begin(), widgets.end(), [](const WidgetKey& a, const WidgetKey& b) {
+    for (Transform* r : rt_.world().roots()) Visit(r->gameObject(), 0, visit, widgets, objects);
+    // Ties keep the order found (a sort by a total order: no stable sort's buffer to allocate).
+    std::sort(widgets.begin(), widgets.end(), [](const WidgetKey& a, const WidgetKey& b) {
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
         if (a.widget->depth != b.widget->depth) return a.widget->depth < b.widget->depth;
-        return a.visit < b.visit;
+        return a.found < b.found;
     });
     for (size_t i = 0; i < widgets.size(); ++i) widgets[i].widget->drawRank_ = static_cast<int>(i);
     if (!candidates) return;
 
     for (auto& [g, v] : objects) {
-        for (auto* c : g->GetComponents<UIBoxCollider>()) {
-            if (!c->enabled()) continue;
+        g->ForEachComponent<UIBoxCollider>([&](UIBoxCollider* c) {
+            if (!c->enabled()) return;
             // A collider sits where its widget draws, or over the widgets below it.
             int rank = -1;
             if (auto* w = g->GetComponent<Widget>(); w && w->enabled()) rank = w->drawRank_;
             else
                 for (auto* w : g->GetComponentsInChildren<Widget>())
                     if (w->enabled()) rank = std::max(rank, w->drawRank_);
-            candidates->push_back({g, rank, v, 0, c});
-        }
-        for (auto* w : g->GetComponents<Widget>())
-            if (w->enabled() && w->raycastTarget) candidates->push_back({g, w->drawRank_, v, 1, w});
+            candidates->push_back({g, rank, v, 0, c, candidates->size()});
+        });
+        g->ForEachComponent<Widget>([&](Widget* w) {
+            if (w->enabled() && w->raycastTarget) candidates->push_back({g, w->drawRank_, v, 1, w, candidates->size()});
+        });
     }
-    std::stable_sort(candidates->begin(), candidates->end(), [](const Candidate& a, const Candidate& b) {
+    std::sort(candidates->begin(), candidates->end(), [](const Candidate& a, const Candidate& b) {
         if (a.rank != b.rank) return a.rank > b.rank;
-        return a.visit > b.visit;
+        if (a.visit != b.visit) return a.visit > b.visit;
+        return a.found < b.found;
     });
 }
 
@@ -86,10 +85,17 @@ void UIModule::RefreshOrderOncePerFrame() {
 }
 
 std::vector<GameObject*> UIModule::HitTestAll(Vec2 p) {
-    if (rt_.system().screenWidth() != screenW_ || rt_.system().screenHeight() != screenH_) ApplyLayout();
-    std::vector<Candidate> candidates;
-    Collect(&candidates);
     std::vector<GameObject*> out;
+    HitTestInto(p, out);
+    return out;
+}
+
+void UIModule::HitTestInto(Vec2 p, std::vector<GameObject*>& out) {
+    if (rt_.system().screenWidth() != screenW_ || rt_.system().screenHeight() != screenH_) ApplyLayout();
+    std::vector<Candidate>& candidates = candidates_;
+    candidates.clear();
+    Collect(&candidates);
+    out.clear();
     for (auto& c : candidates) {
         bool inside = c.source == 0 ? static_cast<UIBoxCollider*>(c.component)->ContainsScreenPoint(p)
                                     : static_cast<Widget*>(c.component)->ContainsScreenPoint(p);
@@ -100,12 +106,19 @@ std::vector<GameObject*> UIModule::HitTestAll(Vec2 p) {
             continue;
         if (std::find(out.begin(), out.end(), c.object) == out.end()) out.push_back(c.object);
     }
-    return out;
 }
 
 GameObject* UIModule::HitTest(Vec2 p) {
-    auto all = HitTestAll(p);
-    return all.empty() ? nullptr : all.front();
+    HitTestInto(p, hits_);
+    return hits_.empty() ? nullptr : hits_.front();
+}
+
+WidgetMesh& UIModule::BorrowMesh() {
+    mesh_.texture = 0;
+    mesh_.vertices.clear();
+    mesh_.indices.clear();
+    points_.clear();
+    return mesh_;
 }
 
 bool UIModule::IsOverInterface(Vec2 p) {
@@ -174,14 +187,16 @@ void UIModule::OnInput() {
     const Input& input = rt_.input();
     steps_ = 0;
     // Fingers the input no longer knows (released while nobody looked) end without a click.
-    std::unordered_set<int> known;
+    std::vector<int>& known = knownFingers_;
+    known.clear();
     for (const Touch& t : input.touches()) {
-        known.insert(t.fingerId);
+        known.push_back(t.fingerId);
         ++steps_;
     }
+    std::sort(known.begin(), known.end());
     for (size_t i = 0; i < touches_.size();) {
         ++steps_;
-        if (known.count(touches_[i].fingerId)) { ++i; continue; }
+        if (std::binary_search(known.begin(), known.end(), touches_[i].fingerId)) { ++i; continue; }
         UITouch gone = touches_[i];
         RemoveTouch(i);
         if (GameObject* g = gone.pressed.get()) Send(gone, *g, Signal::Release);

@@ -11,6 +11,7 @@
 #include "platform/RuntimeModule.h"
 #include "platform/core/Math.h"
 #include "platform/objects/GameObject.h"
+#include "platform/ui/Widget.h"
 
 class Runtime;
 class Widget;
@@ -36,6 +37,7 @@ public:
     GameObject* HitTest(Vec2 screenPixels);
     // Everything touchable under the point, top-most first.
     std::vector<GameObject*> HitTestAll(Vec2 screenPixels);
+    void HitTestInto(Vec2 screenPixels, std::vector<GameObject*>& out);
     // Whether the object under the point is interface (tagged "UI").
     bool IsOverInterface(Vec2 screenPixels);
 
@@ -56,6 +58,18 @@ public:
 
     static constexpr const char* kInterfaceTag = "UI";
 
+    // Scratch of the widget being drawn, emptied, kept from frame to frame (one widget at a
+    // time: building a widget draws no other). The points list is emptied with it.
+    WidgetMesh& BorrowMesh();
+    std::vector<Vec3>& BorrowPoints() { return points_; }
+
+    struct WidgetKey {
+        Widget* widget;
+        int panelDepth;
+        size_t visit;
+        size_t found;  // place in the list as found: the last tie-break
+    };
+
 private:
     struct Candidate {
         GameObject* object;
@@ -63,6 +77,7 @@ private:
         size_t visit;   // hierarchy order
         int source;     // 0 collider, 1 widget
         Component* component;
+        size_t found;   // place in the list as found: the last tie-break
     };
     void Collect(std::vector<Candidate>* candidates);
     enum class Signal { Press, Release, Click, Drag };
@@ -80,4 +95,14 @@ private:
     const UITouch* current_ = nullptr;
     int screenW_ = -1, screenH_ = -1;
     uint64_t orderFrame_ = static_cast<uint64_t>(-1);
+
+    // Kept and refilled, so the draw order, hit tests and finger bookkeeping allocate nothing
+    // once the game has settled.
+    std::vector<WidgetKey> widgetKeys_;
+    std::vector<std::pair<GameObject*, size_t>> visited_;
+    std::vector<Candidate> candidates_;
+    std::vector<GameObject*> hits_;
+    std::vector<int> knownFingers_;
+    WidgetMesh mesh_;
+    std::vector<Vec3> points_;
 };

@@ -28,11 +28,11 @@ void WidgetMesh::AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c) {
 float Widget::finalAlpha() const {
     float a = color.a;
     for (Transform* p = transform().parent(); p; p = p->parent()) {
-        for (auto* w : p->gameObject().GetComponents<Widget>()) a *= w->color.a;
-        for (auto* panel : p->gameObject().GetComponents<UIPanel>()) a *= panel->alpha;
+        p->gameObject().ForEachComponent<Widget>([&](Widget* w) { a *= w->color.a; });
+        p->gameObject().ForEachComponent<UIPanel>([&](UIPanel* panel) { a *= panel->alpha; });
     }
     // A panel on the widget's own object fades it too.
-    for (auto* panel : gameObject().GetComponents<UIPanel>()) a *= panel->alpha;
+    gameObject().ForEachComponent<UIPanel>([&](UIPanel* panel) { a *= panel->alpha; });
     return a;
 }
 
@@ -54,21 +54,23 @@ void Widget::Awake() { runtime().Module<UIModule>(); }
 void Widget::Submit(DrawList& list, const Camera&) {
     float a = finalAlpha();
     if (a <= 0) return;
-    WidgetMesh mesh;
+    UIModule& ui = runtime().Module<UIModule>();
+    WidgetMesh& mesh = ui.BorrowMesh();
     Build(mesh);
     if (mesh.vertices.empty()) return;
-    runtime().Module<UIModule>().RefreshOrderOncePerFrame();
-    DrawCommand cmd;
+    ui.RefreshOrderOncePerFrame();
+    DrawCommand& cmd = list.Add();
     cmd.pass = DrawPass::Overlay;
     cmd.layer = sortingLayer;
     cmd.order = sortingOrder + drawRank_;
     cmd.texture = mesh.texture;
     Color tint{color.r, color.g, color.b, a};
-    const Transform& t = transform();
-    cmd.vertices.reserve(mesh.vertices.size());
-    for (auto& v : mesh.vertices)
-        cmd.vertices.push_back({t.TransformPoint(Vec3(v.position)).xy(), v.uv, v.color * tint});
-    cmd.indices = std::move(mesh.indices);
+    std::vector<Vec3>& points = ui.BorrowPoints();
+    for (auto& v : mesh.vertices) points.push_back(Vec3(v.position));
+    transform().TransformPoints(points.data(), points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        cmd.vertices.push_back({points[i].xy(), mesh.vertices[i].uv, mesh.vertices[i].color * tint});
+    cmd.indices.assign(mesh.indices.begin(), mesh.indices.end());
     float clip[4];
     if (UIGeometry::ClipRect(gameObject(), clip)) {
         // The draw list wants the clip from the top-left.
@@ -78,7 +80,6 @@ void Widget::Submit(DrawList& list, const Camera&) {
         cmd.clip[2] = std::max(clip[2], 0.001f);
         cmd.clip[3] = std::max(clip[3], 0.001f);
     }
-    list.Submit(std::move(cmd));
 }
 
 bool UIGeometry::Contains(const Transform& t, Vec2 mn, Vec2 mx, Vec2 pixels) {
@@ -90,8 +91,8 @@ bool UIGeometry::ClipRect(const GameObject& object, float out[4]) {
     bool any = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (const Transform* p = &object.transform(); p; p = p->parent()) {
-        for (auto* panel : p->gameObject().GetComponents<UIPanel>()) {
-            if (!panel->clipping || !panel->enabled()) continue;
+        p->gameObject().ForEachComponent<UIPanel>([&](UIPanel* panel) {
+            if (!panel->clipping || !panel->enabled()) return;
             Vec2 mn = panel->clipOffset - panel->clipSize * 0.5f, mx = panel->clipOffset + panel->clipSize * 0.5f;
             Vec2 c[4] = {p->TransformPoint({mn.x, mn.y, 0}).xy(), p->TransformPoint({mx.x, mn.y, 0}).xy(),
                          p->TransformPoint({mx.x, mx.y, 0}).xy(), p->TransformPoint({mn.x, mx.y, 0}).xy()};
@@ -107,7 +108,7 @@ bool UIGeometry::ClipRect(const GameObject& object, float out[4]) {
                 x0 = std::max(x0, ax0); y0 = std::max(y0, ay0);
                 x1 = std::min(x1, ax1); y1 = std::min(y1, ay1);
             }
-        }
+        });
     }
     if (!any) return false;
     out[0] = x0; out[1] = y0; out[2] = x1 - x0; out[3] = y1 - y0;

@@ -78,6 +78,28 @@ TEST(MasterLimiter, QuietSoundPassesBitForBitAlsoOnceALoudOneHasFaded) {
     EXPECT_EQ(out, quiet);
 }
 
+TEST(MasterLimiter, OneLoudSampleAnywhereInABufferIsLimited) {
+    // Buffers of every length around the eight-sample stride, the loud one first, last or inside.
+    for (size_t frames : {1u, 3u, 4u, 5u, 8u, 9u, 800u, 803u}) {
+        for (size_t at : {size_t{0}, frames * 2 - 1, frames}) {
+            if (at >= frames * 2) continue;
+            std::vector<float> s(frames * 2, 0.25f);
+            s[at] = -0.9f;
+            MasterLimiter limiter;
+            limiter.Process(s.data(), frames);
+            EXPECT_LT(limiter.gain(), 1.f) << frames << " frames, sample " << at;
+            EXPECT_GT(s[at], -0.9f) << frames << " frames, sample " << at;
+        }
+    }
+    // At the threshold itself, and a NaN, it stays untouched.
+    std::vector<float> s(9 * 2, -MasterLimiter::kThreshold);
+    s[17] = std::nanf("");
+    MasterLimiter limiter;
+    limiter.Process(s.data(), 9);
+    EXPECT_EQ(limiter.gain(), 1.f);
+    EXPECT_EQ(s[16], -MasterLimiter::kThreshold);
+}
+
 TEST(MasterLimiter, KneeIsSmoothAndBoundedByTheCeiling) {
     EXPECT_EQ(MasterLimiter::SoftClip(0.7f), 0.7f);
     EXPECT_EQ(MasterLimiter::SoftClip(-0.7f), -0.7f);

@@ -2,6 +2,8 @@
 // own code for them; an override the world cannot see from outside must still be called.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/Runtime.h"
 
 namespace {
@@ -47,6 +49,58 @@ TEST(FrameMomentsTest, OnlyTheMomentsATypeHasAreCalledAndNoneIsMissed) {
     EXPECT_EQ(base.update, 50);
     EXPECT_EQ(hidden.fixed, 50);
     EXPECT_EQ(hidden.late, 50);
+}
+
+// Writes its name into a shared order when updated; the first one, once, destroys another
+// at once and makes a new one, both in the middle of the pass.
+class Named : public Behaviour {
+public:
+    std::string* order = nullptr;
+    char name = '?';
+    GameObject* destroy = nullptr;
+    bool makeOne = false;
+    void Update() override {
+        *order += name;
+        if (destroy) runtime().world().DestroyImmediate(destroy);
+        destroy = nullptr;
+        if (makeOne) {
+            auto* n = runtime().world().CreateObject("new")->AddComponent<Named>();
+            n->order = order;
+            n->name = 'n';
+        }
+        makeOne = false;
+    }
+};
+
+TEST(FrameMomentsTest, UpdateOrderHoldsThroughDestroysAndNewcomersInAPass) {
+    Runtime rt;
+    std::string order;
+    auto make = [&](char name) {
+        auto* b = rt.world().CreateObject(std::string(1, name))->AddComponent<Named>();
+        b->order = &order;
+        b->name = name;
+        rt.world().CreateObject("quiet")->AddComponent<Quiet>();  // in between, never called
+        return b;
+    };
+    Named* a = make('a');
+    make('b');
+    Named* c = make('c');
+    make('d');
+    rt.Frame(1.0 / 60);
+    EXPECT_EQ(order, "abcd");
+    a->destroy = &c->gameObject();
+    a->makeOne = true;
+    order.clear();
+    rt.Frame(1.0 / 60);
+    EXPECT_EQ(order, "abd");  // c gone at once, the newcomer waits for the next pass
+    order.clear();
+    rt.Frame(1.0 / 60);
+    EXPECT_EQ(order, "abdn");
+    rt.world().DestroyImmediate(&a->gameObject());  // outside a pass: the lists close up
+    make('e');
+    order.clear();
+    rt.Frame(1.0 / 60);
+    EXPECT_EQ(order, "bdne");
 }
 
 }  // namespace

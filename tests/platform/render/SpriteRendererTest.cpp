@@ -126,6 +126,30 @@ TEST_F(SpriteRendererTest, VisibilityMomentsFollowTheViewAndActivity) {
     EXPECT_FALSE(r->isVisible());
 }
 
+// Destroys another object at once when its own renderer comes into view.
+struct DestroysOnSight : Behaviour {
+    GameObject* victim = nullptr;
+    void OnBecameVisible() override {
+        if (victim) runtime().world().DestroyImmediate(victim);
+        victim = nullptr;
+    }
+};
+
+TEST_F(SpriteRendererTest, AVisibilityMomentMayDestroyARendererNotYetLookedAt) {
+    auto* first = Make("red", {0, 0, 0});
+    auto* second = Make("green", {1, 0, 0});
+    auto* third = Make("blue", {-1, 0, 0});
+    auto* rec = third->gameObject().AddComponent<VisibilityRecorder>();
+    first->gameObject().AddComponent<DestroysOnSight>()->victim = &second->gameObject();
+    rt().Module<RenderModule>().SetDrawEveryFrame(true);
+    rt().Frame(1.0 / 60);
+    EXPECT_EQ(rt().world().Find("green"), nullptr);
+    EXPECT_EQ(rec->seen, std::vector<std::string>{"visible"});  // the one after it is still seen
+    EXPECT_TRUE(first->isVisible());
+    rt().Frame(1.0 / 60);
+    EXPECT_EQ(rec->seen.size(), 1u);
+}
+
 TEST_F(SpriteRendererTest, CaptureWritesThePngOfThatFrameOnly) {
     Make("blue", {0, 0, 0});
     RenderModule& rm = rt().Module<RenderModule>();
