@@ -53,7 +53,10 @@ void UIModule::Collect(std::vector<Candidate>* candidates) {
     for (size_t i = 0; i < widgets.size(); ++i) widgets[i].widget->drawRank_ = static_cast<int>(i);
     if (!candidates) return;
 
-    for (auto& [g, v] : objects) {
+    for (auto& entry : objects) {
+        // Named copies, not a structured binding: the web build's compiler cannot capture those.
+        auto* g = entry.first;
+        auto v = entry.second;
         g->ForEachComponent<UIBoxCollider>([&](UIBoxCollider* c) {
             if (!c->enabled()) return;
             // A collider sits where its widget draws, or over the widgets below it.

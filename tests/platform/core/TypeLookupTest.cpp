@@ -3,7 +3,9 @@
 // also once it has grown far past its first size.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "platform/Runtime.h"
 #include "platform/render/SpriteRenderer.h"
@@ -47,22 +49,20 @@ TEST(TypeLookup, ModulesAndStaticsBelongToTheirOwnRuntime) {
 template <int N>
 struct Tag {};
 
+// The types as a list (a list, not a fold: a fold of 300 nests too deep for some compilers).
 template <size_t... N>
-void AddTags(TypeAnswers& table, std::index_sequence<N...>) {
-    (table.Add(&typeid(Tag<static_cast<int>(N)>), N % 3 == 0), ...);
-}
-
-template <size_t... N>
-int WrongAnswers(const TypeAnswers& table, std::index_sequence<N...>) {
-    return ((table.Find(&typeid(Tag<static_cast<int>(N)>)) != (N % 3 == 0 ? 1 : 0)) + ...);
+std::vector<const std::type_info*> Tags(std::index_sequence<N...>) {
+    return {&typeid(Tag<static_cast<int>(N)>)...};
 }
 
 TEST(TypeLookup, TypeAnswersKeepEveryAnswerAsTheTableGrows) {
     TypeAnswers table;
     EXPECT_EQ(table.Find(&typeid(int)), -1);
-    auto tags = std::make_index_sequence<300>();  // several times the first size
-    AddTags(table, tags);
-    EXPECT_EQ(WrongAnswers(table, tags), 0);
+    auto tags = Tags(std::make_index_sequence<300>());  // several times the first size
+    for (size_t i = 0; i < tags.size(); ++i) table.Add(tags[i], i % 3 == 0);
+    int wrong = 0;
+    for (size_t i = 0; i < tags.size(); ++i) wrong += table.Find(tags[i]) != (i % 3 == 0 ? 1 : 0);
+    EXPECT_EQ(wrong, 0);
     EXPECT_EQ(table.Find(&typeid(int)), -1);
 }
 
