@@ -66,14 +66,16 @@ struct TextureStore::Entry {
     bool failed = false;            // it could not be read
     std::future<OwnPicture> ahead;  // being read on a worker
     uint64_t lastAsked = 0;         // the frame its pixels were last asked for
-    ~Entry() {
-        if (ahead.valid()) ahead.wait();
-        Drop();
-    }
+    ~Entry() { DropAll(); }
     void Drop() {
         if (surface) SDL_FreeSurface(surface);
         surface = nullptr;
         own.reset();
+    }
+    // The pixels and any read still on a worker (letting go of the read waits for it).
+    void DropAll() {
+        ahead = {};
+        Drop();
     }
     // Reads `file` into the surface, taking what a worker read (or waiting for it).
     void Read();
@@ -168,9 +170,7 @@ void TextureStore::OnFrameEnd() {
     for (auto& [id, e] : entries_)
         if (!e->file.empty() && e->lastAsked < sceneFrame_) {
             // Read ahead for this scene but not drawn yet: it may never be.
-            if (e->ahead.valid()) e->ahead.wait();
-            e->ahead = {};
-            e->Drop();
+            e->DropAll();
         }
 }
 
@@ -217,9 +217,7 @@ void TextureStore::Update(TextureId id, int width, int height, const uint8_t* rg
     SDL_Surface* s = FromBytes(width, height, rgba);
     if (!s) return;
     Entry& e = *it->second;
-    if (e.ahead.valid()) e.ahead.wait();
-    e.ahead = {};
-    e.Drop();
+    e.DropAll();
     e.surface = s;
     e.file.clear();  // the pixels now live only here
     e.info.width = width;
