@@ -1,5 +1,7 @@
 #include "platform/render/RenderModule.h"
 
+#include <SDL.h>
+
 #include "platform/Runtime.h"
 #include "platform/render/SdlRenderBackend.h"
 #include "platform/render/SoftwareRenderBackend.h"
@@ -12,6 +14,37 @@ RenderModule::~RenderModule() = default;
 void RenderModule::AttachWindowRenderer(void* sdlRenderer) {
     window_ = SdlRenderBackend::ForRenderer(rt_.Module<TextureStore>(), sdlRenderer);
     if (window_) rt_.Module<TextureStore>().SetReadAhead(true);
+}
+
+void RenderModule::AttachWindowSurface(void* sdlWindow) {
+    window_.reset();
+    surfaceWindow_ = sdlWindow;
+    // The rasteriser reads the atlases' own pixels: read them ahead, keep them.
+    rt_.Module<TextureStore>().SetReadAhead(true);
+}
+
+void RenderModule::CopyToSurface(RenderBackend& drawn) {
+    SDL_Surface* surface = SDL_GetWindowSurface(static_cast<SDL_Window*>(surfaceWindow_));
+    // A size that changed since the frame was drawn: the next frame is drawn at the new one.
+    if (!surface || surface->w != drawn.width() || surface->h != drawn.height()) return;
+    const uint8_t* rgba = nullptr;
+    if (auto* sw = dynamic_cast<SoftwareRenderBackend*>(&drawn)) rgba = sw->pixels().data();
+    else if (drawn.ReadPixels(readBack_)) rgba = readBack_.data();
+    if (!rgba) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    int w = surface->w, h = surface->h;
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // X11's usual format, by hand: a loop the compiler widens beats SDL's general blit.
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* in = rgba + static_cast<size_t>(y) * w * 4;
+            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+            for (int x = 0; x < w; ++x, in += 4)
+                out[x] = 0xFF000000u | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+        }
+    } else if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, surface->format->format, surface->pixels, surface->pitch) != 0) {
+        rt_.log().Error(std::string("Cannot copy the frame to the window (") + SDL_GetError() + ")");
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
 void RenderModule::SetDrawEveryFrame(bool on) {
@@ -149,14 +182,15 @@ void RenderModule::OnRender() {
     Camera* cam = Camera::main(rt_);
     UpdateVisibility(cam);
 
-    bool headlessDraw = drawEveryFrame_ || !captures_.empty();
-    if (!window_ && !headlessDraw) return;
+    bool softwareDraw = drawEveryFrame_ || !captures_.empty() || surfaceWindow_;
+    if (!window_ && !softwareDraw) return;
     // Drawing runs the renderers' own code: through references, as the moments above.
     if (!refsMade_) renderers_.assign(found_.begin(), found_.end());
     Collect(cam, renderers_);
     if (window_) DrawTo(*window_, cam);
-    if (headlessDraw && !window_) {
-        if (RenderBackend* sw = Software()) DrawTo(*sw, cam);
+    else if (RenderBackend* sw = Software()) {
+        DrawTo(*sw, cam);
+        if (surfaceWindow_) CopyToSurface(*sw);
     }
     ++framesDrawn_;
     for (auto& file : captures_) {
