@@ -49,6 +49,13 @@ TEST(WindowResizeTest, AResizeAndFullscreenBothWaysDrawAtTheRealSizeUnderXvfb) {
     EXPECT_NE(out.find("[  PASSED  ] 2 tests"), std::string::npos) << out;
 }
 
+}  // namespace
+
+// Test names say what draws the window (found by argument lookup, so beside the type).
+inline void PrintTo(WindowHost::Drawing d, std::ostream* os) { *os << (d == WindowHost::Drawing::Gpu ? "gpu" : "software"); }
+
+namespace {
+
 // Drawn by SDL's renderer and by the game's rasteriser into the window's surface.
 class WindowResizeInner : public ::testing::TestWithParam<WindowHost::Drawing> {
 protected:

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct Case {
     const char* logged;  // the line saying what draws the window
     bool exact;          // the same pixels as the headless picture
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << "--renderer " << c.renderer; }
 
 class WindowSmokeTest : public ::testing::TestWithParam<Case> {};
 
