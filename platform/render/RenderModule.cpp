@@ -25,26 +25,49 @@ void RenderModule::AttachWindowSurface(void* sdlWindow) {
 
 void RenderModule::CopyToSurface(RenderBackend& drawn) {
     SDL_Surface* surface = SDL_GetWindowSurface(static_cast<SDL_Window*>(surfaceWindow_));
-    // A size that changed since the frame was drawn: the next frame is drawn at the new one.
-    if (!surface || surface->w != drawn.width() || surface->h != drawn.height()) return;
+    // A size that changed since the frame was drawn: the next frame is drawn at the new one,
+    // and copied whole.
+    if (!surface || surface->w != drawn.width() || surface->h != drawn.height()) {
+        copiedTo_ = nullptr;
+        return;
+    }
     const uint8_t* rgba = nullptr;
-    if (auto* sw = dynamic_cast<SoftwareRenderBackend*>(&drawn)) rgba = sw->pixels().data();
+    auto* sw = dynamic_cast<SoftwareRenderBackend*>(&drawn);
+    if (sw) rgba = sw->pixels().data();
     else if (drawn.ReadPixels(readBack_)) rgba = readBack_.data();
-    if (!rgba) return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (!rgba || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) {
+        copiedTo_ = nullptr;
+        return;
+    }
+    // Only what the frame changed, on the surface that holds the frame before it; most
+    // frames change a small part of the picture, and the copy is bound by memory.
     int w = surface->w, h = surface->h;
-    if (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
-        // X11's usual format, by hand: a loop the compiler widens beats SDL's general blit.
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* in = rgba + static_cast<size_t>(y) * w * 4;
-            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
-            for (int x = 0; x < w; ++x, in += 4)
-                out[x] = 0xFF000000u | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+    bool same = copiedTo_ == surface && copiedPixels_ == surface->pixels && sw && sw->ChangedRects(changed_);
+    if (!same) changed_.assign(1, {0, 0, w - 1, h - 1});
+    bool xrgb = surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    bool ok = true;
+    for (const auto& [x0, y0, x1, y1] : changed_) {
+        int n = x1 - x0 + 1;
+        const uint8_t* from = rgba + (static_cast<size_t>(y0) * w + x0) * 4;
+        uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y0) * surface->pitch + static_cast<size_t>(x0) * 4;
+        if (!xrgb) {
+            // Any other format through SDL (its bytes per pixel, not ours, step along a row).
+            to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y0) * surface->pitch +
+                 static_cast<size_t>(x0) * surface->format->BytesPerPixel;
+            ok = ok && SDL_ConvertPixels(n, y1 - y0 + 1, SDL_PIXELFORMAT_RGBA32, from, w * 4, surface->format->format, to, surface->pitch) == 0;
+            continue;
         }
-    } else if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, surface->format->format, surface->pixels, surface->pitch) != 0) {
-        rt_.log().Error(std::string("Cannot copy the frame to the window (") + SDL_GetError() + ")");
+        // X11's usual format, by hand: a loop the compiler widens beats SDL's general blit.
+        for (int y = y0; y <= y1; ++y, from += static_cast<size_t>(w) * 4, to += surface->pitch) {
+            auto* out = reinterpret_cast<uint32_t*>(to);
+            const uint8_t* in = from;
+            for (int x = 0; x < n; ++x, in += 4) out[x] = 0xFF000000u | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+        }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    copiedTo_ = ok ? surface : nullptr;
+    copiedPixels_ = surface->pixels;
+    if (!ok) rt_.log().Error(std::string("Cannot copy the frame to the window (") + SDL_GetError() + ")");
 }
 
 void RenderModule::SetDrawEveryFrame(bool on) {

@@ -3,6 +3,7 @@
 // commands, tells behaviours when their renderer enters or leaves the main camera's view, and
 // draws the World pass with the main camera, then the Overlay pass (interface) on top.
 // Headless runs draw only when asked (a screenshot this frame, or every frame).
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,10 @@ private:
     std::unique_ptr<RenderBackend> software_;
     void* surfaceWindow_ = nullptr;  // SDL_Window* whose surface the frames go to
     std::vector<uint8_t> readBack_;  // a replaced backend's pixels, for the surface
+    // The surface (and its pixels) that holds the last frame copied; what the frame changed.
+    void* copiedTo_ = nullptr;
+    void* copiedPixels_ = nullptr;
+    std::vector<std::array<int, 4>> changed_;
     std::unique_ptr<Camera> overlay_;
     bool overlaySet_ = false;
     Vec2 overlayCenter_;
