@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
 
 #include "platform/Runtime.h"
 #include "platform/render/RenderModule.h"
@@ -80,10 +83,11 @@ bool WindowHost::Open(const Options& o, std::string& error) {
 
 bool WindowHost::HasGpu() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    // A GPU that can draw has a render node; a virtual display or a server has none.
+    // A GPU that can draw has a render node (that the player may open); a virtual display or
+    // a server has none.
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
-        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+        if (entry.path().filename().string().rfind("renderD", 0) == 0 && ::access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
     return false;
 #else
     return true;
