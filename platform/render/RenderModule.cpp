@@ -71,16 +71,13 @@ void RenderModule::CopyToSurface(RenderBackend& drawn) {
     for (const auto& [x0, y0, x1, y1] : changed_) {
         int n = x1 - x0 + 1;
         const uint8_t* from = rgba + (static_cast<size_t>(y0) * w + x0) * 4;
-        uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y0) * surface->pitch + static_cast<size_t>(x0) * 4;
-        if (!xrgb) {
-            // Any other format through SDL (its bytes per pixel, not ours, step along a row).
-            to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y0) * surface->pitch +
-                 static_cast<size_t>(x0) * surface->format->BytesPerPixel;
+        uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y0) * surface->pitch +
+                      static_cast<size_t>(x0) * surface->format->BytesPerPixel;
+        if (xrgb)
+            for (int y = y0; y <= y1; ++y, from += static_cast<size_t>(w) * 4, to += surface->pitch)
+                RgbaToXrgb(from, reinterpret_cast<uint32_t*>(to), n);
+        else  // any other format through SDL
             ok = ok && SDL_ConvertPixels(n, y1 - y0 + 1, SDL_PIXELFORMAT_RGBA32, from, w * 4, surface->format->format, to, surface->pitch) == 0;
-            continue;
-        }
-        for (int y = y0; y <= y1; ++y, from += static_cast<size_t>(w) * 4, to += surface->pitch)
-            RgbaToXrgb(from, reinterpret_cast<uint32_t*>(to), n);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     copiedTo_ = ok ? surface : nullptr;
@@ -254,6 +251,8 @@ bool RenderModule::RenderToPixels(std::vector<uint8_t>& rgba, int& width, int& h
     Camera* cam = Camera::main(rt_);
     RenderBackend* sw = Software();
     if (!sw) return false;
+    // The window's surface no longer holds what the rasteriser last drew: copied whole next.
+    copiedTo_ = nullptr;
     Collect(cam, renderers);
     DrawTo(*sw, cam);
     width = sw->width();
