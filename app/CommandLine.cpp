@@ -21,6 +21,8 @@ const char* CommandLine::Usage() {
            "  --input FILE          timed input: \"T down X Y\", \"T move X Y\", \"T up X Y\", \"T key NAME\"\n"
            "  --autoplay            a built-in player that plays like a child, the whole road\n"
            "  --log FILE            every log line as \"<seconds> <log|warning|error> <text>\"; \"-\" for stdout\n"
+           "  --renderer WHAT       what draws the window: auto (default; SDL's renderer when the machine has\n"
+           "                        a GPU, else the game's own rasteriser into the window's surface), gpu or software\n"
            "  --draw                headless: draw every frame, as the window would\n"
            "  --audio-out FILE      write the sound mix to a WAV file (16-bit stereo, 48 kHz)\n"
            "  --screenshot T:FILE   PNG of the frame drawn T seconds into the run (repeatable)\n"
@@ -123,6 +125,15 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             }
             width = static_cast<int>(w);
             height = static_cast<int>(h);
+        } else if (a == "--renderer") {
+            if (!value(v)) return false;
+            if (v == "auto") renderer = WindowHost::Drawing::Auto;
+            else if (v == "gpu") renderer = WindowHost::Drawing::Gpu;
+            else if (v == "software") renderer = WindowHost::Drawing::Software;
+            else {
+                error = "--renderer: \"" + v + "\" is not auto, gpu or software";
+                return false;
+            }
         } else if (a == "--dump" || a == "--screenshot") {
             if (!value(v)) return false;
             TimedFile t;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/WindowHost.h"
+
 struct TimedFile {
     double time;
     std::string file;
@@ -26,6 +28,7 @@ struct CommandLine {
     std::string log;
     std::vector<TimedFile> screenshots;
     std::vector<TimedFile> dumps;
+    WindowHost::Drawing renderer = WindowHost::Drawing::Auto;
     bool checkContent = false;
     bool help = false;
     bool version = false;

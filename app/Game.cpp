@@ -252,12 +252,12 @@ bool RunWindow(Runtime& rt, const CommandLine& cl, FrameStep& step) {
     WindowHost::Options wo;
     wo.width = cl.width;
     wo.height = cl.height;
+    wo.drawing = cl.renderer;
     if (!window.Open(wo, error)) {
         std::fprintf(stderr, "toyclaw: %s\n", error.c_str());
         return false;
     }
-    rt.system().SetScreenSize(window.width(), window.height());
-    rt.Module<RenderModule>().AttachWindowRenderer(window.sdlRenderer());
+    window.AttachRendering(rt);
     AudioModule& audio = rt.Module<AudioModule>();
     double last = Ticker::NowSeconds();
     while (window.PumpEvents(rt) && !rt.system().quitRequested()) {
@@ -272,8 +272,8 @@ bool RunWindow(Runtime& rt, const CommandLine& cl, FrameStep& step) {
         }
         step.Run(dt);
         window.Present();
-        // Vsync paces the window; without it (a virtual display) and under a target the
-        // game sets, frames are paced here: 60 a second unless told otherwise.
+        // Vsync paces a renderer; without it (a virtual display, the window's surface) and
+        // under a target the game sets, frames are paced here: 60 a second unless told otherwise.
         if (int target = rt.clock().targetFrameRate() > 0 ? rt.clock().targetFrameRate() : 60; target > 0) {
             double spent = Ticker::NowSeconds() - now;
             if (spent < 1.0 / target) Ticker::SleepSeconds(1.0 / target - spent);
@@ -370,8 +370,7 @@ int RunInBrowser(std::unique_ptr<GameRun> run) {
         std::fprintf(stderr, "toyclaw: %s\n", error.c_str());
         return 1;
     }
-    rt.system().SetScreenSize(browserRun->window.width(), browserRun->window.height());
-    rt.Module<RenderModule>().AttachWindowRenderer(browserRun->window.sdlRenderer());
+    browserRun->window.AttachRendering(rt);
     browserRun->last = Ticker::NowSeconds();
     emscripten_set_main_loop_arg(BrowserFrame, nullptr, 0, true);
     return 0;

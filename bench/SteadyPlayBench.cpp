@@ -2,18 +2,24 @@
 // - BM_SteadyPlay/W/H/drawn: after the fill has settled, every frame timed whole (median and
 //   99th percentile) with the heap allocations the game's frame makes (the player's own are
 //   not counted: a child's fingers do not allocate). drawn:0 is a headless run without
-//   pictures; its game seconds per wall second follow from the median.
+//   pictures; its game seconds per wall second follow from the median. drawn:2 is the window
+//   of a machine without a GPU: each frame drawn by the rasteriser, copied into the window's
+//   surface and presented (on SDL's offscreen video driver, so no display is needed).
 // - BM_VisitWorstFrame: a fresh visit drawn from its very first frame, so every picture is
 //   new when it first shows; the worst frame is the stall of art drawn for the first time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "app/Autoplay.h"
 #include "platform/Runtime.h"
+#include "platform/host/WindowHost.h"
 #include "platform/render/RenderModule.h"
 
 namespace {
@@ -38,7 +44,7 @@ RuntimeSettings MachineSettings(int width, int height) {
 
 void BM_SteadyPlay(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    const bool drawn = state.range(2) != 0;
+    const bool drawn = state.range(2) != 0, onSurface = state.range(2) == 2;
     Runtime rt(MachineSettings(w, h));
     if (!rt.LoadScene("e_01")) {
         state.SkipWithError("scene e_01 is not baked");
@@ -50,10 +56,29 @@ void BM_SteadyPlay(benchmark::State& state) {
         player.BeforeFrame(rt);
         rt.Frame(kStep);
     }
-    rm.SetDrawEveryFrame(drawn);
+    std::unique_ptr<WindowHost> window;
+    if (onSurface) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        window = std::make_unique<WindowHost>();
+        WindowHost::Options o;
+        o.width = w, o.height = h, o.drawing = WindowHost::Drawing::Software;
+        std::string error;
+        if (!window->Open(o, error) || !window->drawsOnSurface()) {
+            state.SkipWithError(("no window surface: " + error).c_str());
+            return;
+        }
+        window->AttachRendering(rt);
+    } else {
+        rm.SetDrawEveryFrame(drawn);
+    }
+    auto frame = [&] {
+        if (window) window->PumpEvents(rt);
+        rt.Frame(kStep);
+        if (window) window->Present();
+    };
     for (int i = 0; i < 60; ++i) {  // what the first drawn frames make once
         player.BeforeFrame(rt);
-        rt.Frame(kStep);
+        frame();
     }
     std::vector<double> ms;
     uint64_t allocations = 0, worstAllocations = 0;
@@ -61,7 +86,7 @@ void BM_SteadyPlay(benchmark::State& state) {
         player.BeforeFrame(rt);
         uint64_t a0 = AllocationCounter::Count();
         auto t0 = std::chrono::steady_clock::now();
-        rt.Frame(kStep);
+        frame();
         double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         uint64_t made = AllocationCounter::Count() - a0;
         allocations += made;
@@ -82,6 +107,8 @@ BENCHMARK(BM_SteadyPlay)
     ->Args({1280, 720, 1})
     ->Args({1920, 1080, 1})
     ->Args({2560, 1600, 1})
+    ->Args({1280, 720, 2})
+    ->Args({1920, 1080, 2})
     ->ArgNames({"w", "h", "drawn"})
     ->Iterations(600)
     ->UseManualTime()

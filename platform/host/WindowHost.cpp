@@ -3,13 +3,20 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
 
 #include "platform/Runtime.h"
+#include "platform/render/RenderModule.h"
 
 struct WindowHost::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    bool surface = false;  // the game's rasteriser draws into the window's surface
+    std::string choice, warning;  // for the log
     bool focused = true;
     bool fullscreen = false;
     bool quit = false;
@@ -35,6 +42,12 @@ bool WindowHost::Open(const Options& o, std::string& error) {
         error = std::string("no display to open the game window on (") + SDL_GetError() + ")";
         return false;
     }
+    bool gpu = o.drawing == Drawing::Gpu || (o.drawing == Drawing::Auto && HasGpu());
+#ifdef __EMSCRIPTEN__
+    gpu = true;  // the page's canvas is drawn by SDL's renderer
+#endif
+    // Without a GPU the window's own surface (X11 shared memory), not one behind a GL renderer.
+    if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     s_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!s_->window) {
@@ -43,15 +56,72 @@ bool WindowHost::Open(const Options& o, std::string& error) {
         return false;
     }
     s_->fullscreen = o.fullscreen;
-    s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    // Without a GPU (a dummy or virtual display), the software renderer still draws.
-    if (!s_->renderer) s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!s_->renderer) {
-        error = std::string("no renderer for the game window (") + SDL_GetError() + ")";
-        return false;
+    if (!gpu) {
+        s_->surface = SDL_GetWindowSurface(s_->window) != nullptr;
+        if (s_->surface)
+            s_->choice = std::string("Window: drawn by the game's rasteriser (") +
+                         (o.drawing == Drawing::Software ? "--renderer software" : "no GPU found") + ")";
+        else
+            s_->warning = std::string("Window: no surface to draw on (") + SDL_GetError() + "); drawing with SDL's renderer";
     }
-    SDL_GetRendererOutputSize(s_->renderer, &s_->width, &s_->height);
+    if (!s_->surface) {
+        s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // Without a GPU (a dummy or virtual display), the software renderer still draws.
+        if (!s_->renderer) s_->renderer = SDL_CreateRenderer(s_->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!s_->renderer) {
+            error = std::string("no renderer for the game window (") + SDL_GetError() + ")";
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(s_->renderer, &info);
+        s_->choice = std::string("Window: drawn by SDL's renderer ") + (info.name ? info.name : "?") + " (" +
+                     (o.drawing == Drawing::Gpu ? "--renderer gpu" : gpu ? "a GPU found" : "no surface") + ")";
+    }
+    DrawableSize(s_->width, s_->height);
     return true;
+}
+
+bool WindowHost::HasGpu() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // A GPU that can draw has a render node (that the player may open); a virtual display or
+    // a server has none.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0 && ::access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+void WindowHost::AttachRendering(Runtime& rt) {
+    rt.system().SetScreenSize(s_->width, s_->height);
+    RenderModule& render = rt.Module<RenderModule>();
+    if (s_->surface) render.AttachWindowSurface(s_->window);
+    else render.AttachWindowRenderer(s_->renderer);
+    if (!s_->warning.empty()) rt.log().Warning(s_->warning);
+    rt.log().Info(s_->choice);
+}
+
+bool WindowHost::drawsOnSurface() const { return s_->surface; }
+
+bool WindowHost::ReadSurface(std::vector<uint8_t>& rgba, int& w, int& h) const {
+    SDL_Surface* surface = s_->surface ? SDL_GetWindowSurface(s_->window) : nullptr;
+    if (!surface) return false;
+    w = surface->w;
+    h = surface->h;
+    rgba.resize(static_cast<size_t>(w) * h * 4);
+    return SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch, SDL_PIXELFORMAT_RGBA32,
+                             rgba.data(), w * 4) == 0;
+}
+
+void WindowHost::DrawableSize(int& w, int& h) const {
+    // A surface is made again at the window's new size when it is asked for after a change.
+    if (s_->surface) {
+        if (SDL_Surface* surface = SDL_GetWindowSurface(s_->window)) w = surface->w, h = surface->h;
+        return;
+    }
+    SDL_GetRendererOutputSize(s_->renderer, &w, &h);
 }
 
 static std::string KeyName(SDL_Keycode k) {
@@ -124,17 +194,20 @@ bool WindowHost::PumpEvents(Runtime& rt) {
 }
 
 void WindowHost::FollowSize(Runtime& rt) {
-    // The renderer's size, asked every frame: it is what frames are drawn at, whichever
+    // The drawable's size, asked every frame: it is what frames are drawn at, whichever
     // window events did or did not arrive.
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(s_->renderer, &w, &h);
+    int w = s_->width, h = s_->height;
+    DrawableSize(w, h);
     if (w == s_->width && h == s_->height && rt.system().screenWidth() == w && rt.system().screenHeight() == h) return;
     s_->width = w;
     s_->height = h;
     rt.system().SetScreenSize(w, h);
 }
 
-void WindowHost::Present() { SDL_RenderPresent(s_->renderer); }
+void WindowHost::Present() {
+    if (s_->surface) SDL_UpdateWindowSurface(s_->window);
+    else SDL_RenderPresent(s_->renderer);
+}
 
 // A window manager frames a bordered window; on X without one (a kiosk, a virtual display)
 // the window has no frame and a fullscreen request goes unanswered while SDL reports the

@@ -1,9 +1,33 @@
 #include "platform/render/RenderModule.h"
 
+#include <SDL.h>
+
+#include <cstring>
+
 #include "platform/Runtime.h"
 #include "platform/render/SdlRenderBackend.h"
 #include "platform/render/SoftwareRenderBackend.h"
 #include "platform/render/TextureStore.h"
+
+namespace {
+
+// RGBA bytes to X11's usual 32-bit XRGB: red and blue swapped in whole words, eight at a
+// time and on pointers that never overlap, so that the compiler widens the loop (about
+// three times a byte at a time, twice SDL's general conversion).
+void RgbaToXrgb(const uint8_t* __restrict in, uint32_t* __restrict out, int n) {
+    auto pixel = [in](int x) {
+        uint32_t v;
+        std::memcpy(&v, in + static_cast<size_t>(x) * 4, 4);
+        v = SDL_SwapLE32(v);  // red in the low byte
+        return 0xFF000000u | (v & 0xFFu) << 16 | (v & 0xFF00u) | (v >> 16 & 0xFFu);
+    };
+    int x = 0;
+    for (; x + 8 <= n; x += 8)
+        for (int k = 0; k < 8; ++k) out[x + k] = pixel(x + k);
+    for (; x < n; ++x) out[x] = pixel(x);
+}
+
+}  // namespace
 
 RenderModule::RenderModule(Runtime& rt) : rt_(rt), overlay_(Camera::MakeStandalone(rt)) {}
 
@@ -12,6 +36,53 @@ RenderModule::~RenderModule() = default;
 void RenderModule::AttachWindowRenderer(void* sdlRenderer) {
     window_ = SdlRenderBackend::ForRenderer(rt_.Module<TextureStore>(), sdlRenderer);
     if (window_) rt_.Module<TextureStore>().SetReadAhead(true);
+}
+
+void RenderModule::AttachWindowSurface(void* sdlWindow) {
+    window_.reset();
+    surfaceWindow_ = sdlWindow;
+    // The rasteriser reads the atlases' own pixels: read them ahead, keep them.
+    rt_.Module<TextureStore>().SetReadAhead(true);
+}
+
+void RenderModule::CopyToSurface(RenderBackend& drawn) {
+    SDL_Surface* surface = SDL_GetWindowSurface(static_cast<SDL_Window*>(surfaceWindow_));
+    // A size that changed since the frame was drawn: the next frame is drawn at the new one,
+    // and copied whole.
+    if (!surface || surface->w != drawn.width() || surface->h != drawn.height()) {
+        copiedTo_ = nullptr;
+        return;
+    }
+    const uint8_t* rgba = nullptr;
+    auto* sw = dynamic_cast<SoftwareRenderBackend*>(&drawn);
+    if (sw) rgba = sw->pixels().data();
+    else if (drawn.ReadPixels(readBack_)) rgba = readBack_.data();
+    if (!rgba || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) {
+        copiedTo_ = nullptr;
+        return;
+    }
+    // Only what the frame changed, on the surface that holds the frame before it; most
+    // frames change a small part of the picture, and the copy is bound by memory.
+    int w = surface->w, h = surface->h;
+    bool same = copiedTo_ == surface && copiedPixels_ == surface->pixels && sw && sw->ChangedRects(changed_);
+    if (!same) changed_.assign(1, {0, 0, w - 1, h - 1});
+    bool xrgb = surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    bool ok = true;
+    for (const auto& [x0, y0, x1, y1] : changed_) {
+        int n = x1 - x0 + 1;
+        const uint8_t* from = rgba + (static_cast<size_t>(y0) * w + x0) * 4;
+        uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y0) * surface->pitch +
+                      static_cast<size_t>(x0) * surface->format->BytesPerPixel;
+        if (xrgb)
+            for (int y = y0; y <= y1; ++y, from += static_cast<size_t>(w) * 4, to += surface->pitch)
+                RgbaToXrgb(from, reinterpret_cast<uint32_t*>(to), n);
+        else  // any other format through SDL
+            ok = ok && SDL_ConvertPixels(n, y1 - y0 + 1, SDL_PIXELFORMAT_RGBA32, from, w * 4, surface->format->format, to, surface->pitch) == 0;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    copiedTo_ = ok ? surface : nullptr;
+    copiedPixels_ = surface->pixels;
+    if (!ok) rt_.log().Error(std::string("Cannot copy the frame to the window (") + SDL_GetError() + ")");
 }
 
 void RenderModule::SetDrawEveryFrame(bool on) {
@@ -149,14 +220,15 @@ void RenderModule::OnRender() {
     Camera* cam = Camera::main(rt_);
     UpdateVisibility(cam);
 
-    bool headlessDraw = drawEveryFrame_ || !captures_.empty();
-    if (!window_ && !headlessDraw) return;
+    bool softwareDraw = drawEveryFrame_ || !captures_.empty() || surfaceWindow_;
+    if (!window_ && !softwareDraw) return;
     // Drawing runs the renderers' own code: through references, as the moments above.
     if (!refsMade_) renderers_.assign(found_.begin(), found_.end());
     Collect(cam, renderers_);
     if (window_) DrawTo(*window_, cam);
-    if (headlessDraw && !window_) {
-        if (RenderBackend* sw = Software()) DrawTo(*sw, cam);
+    else if (RenderBackend* sw = Software()) {
+        DrawTo(*sw, cam);
+        if (surfaceWindow_) CopyToSurface(*sw);
     }
     ++framesDrawn_;
     for (auto& file : captures_) {
@@ -179,6 +251,8 @@ bool RenderModule::RenderToPixels(std::vector<uint8_t>& rgba, int& width, int& h
     Camera* cam = Camera::main(rt_);
     RenderBackend* sw = Software();
     if (!sw) return false;
+    // The window's surface no longer holds what the rasteriser last drew: copied whole next.
+    copiedTo_ = nullptr;
     Collect(cam, renderers);
     DrawTo(*sw, cam);
     width = sw->width();

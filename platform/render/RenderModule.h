@@ -3,6 +3,7 @@
 // commands, tells behaviours when their renderer enters or leaves the main camera's view, and
 // draws the World pass with the main camera, then the Overlay pass (interface) on top.
 // Headless runs draw only when asked (a screenshot this frame, or every frame).
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ public:
 
     // Draws every frame into the window's renderer (an SDL_Renderer*).
     void AttachWindowRenderer(void* sdlRenderer);
+    // Draws every frame on our rasteriser at the screen's size and copies the picture into
+    // the window's surface (of an SDL_Window*), which the window presents. Keeps no copy of
+    // a picture beyond the texture store's.
+    void AttachWindowSurface(void* sdlWindow);
     // Headless: draw every frame on the software backend (as the window would).
     void SetDrawEveryFrame(bool on);
     // Replaces the headless backend (our rasteriser by default), e.g. with SDL's software
@@ -58,12 +63,20 @@ private:
     void Collect(Camera* cam, const std::vector<Ref<Renderer>>& renderers);
     void DrawTo(RenderBackend& backend, Camera* cam);
     RenderBackend* Software();
+    // The software backend's picture into the window's surface, in the surface's format.
+    void CopyToSurface(RenderBackend& drawn);
 
     Runtime& rt_;
     DrawList list_;
     std::vector<const DrawCommand*> sortedWorld_, sortedOverlay_;  // kept for their room
     std::unique_ptr<RenderBackend> window_;
     std::unique_ptr<RenderBackend> software_;
+    void* surfaceWindow_ = nullptr;  // SDL_Window* whose surface the frames go to
+    std::vector<uint8_t> readBack_;  // a replaced backend's pixels, for the surface
+    // The surface (and its pixels) that holds the last frame copied; what the frame changed.
+    void* copiedTo_ = nullptr;
+    void* copiedPixels_ = nullptr;
+    std::vector<std::array<int, 4>> changed_;
     std::unique_ptr<Camera> overlay_;
     bool overlaySet_ = false;
     Vec2 overlayCenter_;

@@ -745,9 +745,12 @@ void SoftwareRenderBackend::ClearRects(const std::vector<Cover>& rects) {
 void SoftwareRenderBackend::Flush() {
     if (passCount_ == 0) {
         drewFrame_ = false;  // End clears the picture
+        changedWhole_ = true;
         return;
     }
     size_t keepAt = Remember();
+    // Drawing only the changed pixels touches nothing outside dirty_, the layer included.
+    changedWhole_ = !redrawOnly_;
     // The layer first: what changed in it, then what joins it.
     if (layerCount_ > 0 && !layerDirty_.empty()) IntoLayer(0, layerCount_, &layerDirty_);
     if (keepAt > 0) {
@@ -779,6 +782,13 @@ void SoftwareRenderBackend::Flush() {
     clearPending_ = false;
     passCount_ = 0;
     drewFrame_ = true;
+}
+
+bool SoftwareRenderBackend::ChangedRects(std::vector<std::array<int, 4>>& rects) const {
+    rects.clear();
+    if (changedWhole_) return false;
+    for (const Cover& r : dirty_) rects.push_back({r.x0, r.y0, r.x1, r.y1});
+    return true;
 }
 
 bool SoftwareRenderBackend::ReadPixels(std::vector<uint8_t>& rgba) {

@@ -13,6 +13,7 @@
 // of one colour right over it is blended over it in one go. A command drawn the same a few
 // frames running (the glass over the moving balls) keeps the texels its pixels read, in wide
 // opaque and clear runs, and is drawn again from them.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <tuple>
@@ -35,6 +36,9 @@ public:
     bool ReadPixels(std::vector<uint8_t>& rgba) override;
     // What was drawn, once End() has been called.
     const std::vector<uint8_t>& pixels() const { return px_; }
+    // The pixels the last End may have changed, as rectangles {x0, y0, x1, y1} (inclusive):
+    // none when the picture is the last one; false when any pixel may have changed.
+    bool ChangedRects(std::vector<std::array<int, 4>>& rects) const;
 
 private:
     struct Corner {
@@ -155,6 +159,7 @@ private:
     std::vector<size_t> seenCounts_;
     size_t seenPasses_ = 0;
     bool drewFrame_ = false;  // the picture holds the last frame
+    bool changedWhole_ = true;  // the last frame may have changed any pixel, not only dirty_'s
     bool blurSeen_ = false;
     // Only the changed pixels are drawn this frame: these rectangles, apart from one another.
     static constexpr size_t kMaxDirty = 8;

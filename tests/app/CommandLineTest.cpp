@@ -54,6 +54,7 @@ TEST_F(CommandLineTest, BadOptionsAndFilesGiveOneLineAndStatusTwo) {
         {"--input " + P("missing.txt"), "cannot read " + P("missing.txt")},
         {"--input " + P("bad.txt"), "line 2: unknown event \"wiggle\""},
         {"--dump nope", "--dump: \"nope\" is not T:FILE"},
+        {"--renderer opengl", "--renderer: \"opengl\" is not auto, gpu or software"},
         {"--headless --scene no_such_scene --prefs " + P("p.db"), "no scene named \"no_such_scene\""},
         {"--prefs /no/such/folder/p.db --headless", "the folder of /no/such/folder/p.db does not exist"},
     };
@@ -139,6 +140,7 @@ TEST(CommandLineParseTest, RefusesOddNumbersAndNames) {
         {"--dump", "0x2:a.json"}, {"--dump", "2s:a.json"}, {"--screenshot", "-1:a.png"},
         {"--scene", "../e_01"}, {"--scene", "/etc/passwd"}, {"--scene", "scenes/e_01"}, {"--scene", "a\\b"},
         {"--scene", ".."}, {"--scene", ""}, {"--prefs", ""},
+        {"--renderer", "GPU"}, {"--renderer", ""}, {"--renderer", "soft"}, {"--renderer"},
         // Outputs after the end of a headless run (60 s unless told) could never be written.
         {"--headless", "--dump", "61:a.json"}, {"--headless", "--seconds", "2", "--screenshot", "2.5:a.png"},
         {"--seconds", "3", "--dump", "4:a.json"},
@@ -159,6 +161,7 @@ TEST(CommandLineParseTest, RefusesOddNumbersAndNames) {
         {"--seconds", "0"}, {"--seconds", "86400"}, {"--seconds", ".5"}, {"--fps", "1"}, {"--fps", "59.94"},
         {"--size", "64x16384"}, {"--seed", "18446744073709551615"}, {"--headless", "--dump", "60:a.json"},
         {"--headless", "--seconds", "2", "--screenshot", "2:a.png"}, {"--dump", "500:a.json"}, {"--scene", "e_01"},
+        {"--renderer", "auto"},
     };
     for (const auto& args : good) {
         std::vector<char*> argv{const_cast<char*>("toyclaw")};
@@ -166,6 +169,15 @@ TEST(CommandLineParseTest, RefusesOddNumbersAndNames) {
         CommandLine cl;
         std::string error;
         EXPECT_TRUE(cl.Parse(static_cast<int>(argv.size()), argv.data(), error)) << args[0] << " " << args[1] << ": " << error;
+    }
+    // What draws the window: every word to its choice, auto unless told.
+    for (auto [word, drawing] : {std::pair{"auto", WindowHost::Drawing::Auto}, std::pair{"gpu", WindowHost::Drawing::Gpu},
+                                 std::pair{"software", WindowHost::Drawing::Software}}) {
+        const char* argv[] = {"toyclaw", "--renderer", word};
+        CommandLine cl;
+        std::string error;
+        EXPECT_TRUE(cl.Parse(3, const_cast<char**>(argv), error)) << error;
+        EXPECT_EQ(cl.renderer, drawing) << word;
     }
 }
 
@@ -186,6 +198,7 @@ TEST(CommandLineParseTest, ReadsEveryValue) {
     EXPECT_EQ(cl.dumps[0].time, 2.5);
     EXPECT_EQ(cl.dumps[1].file, "b.json");
     EXPECT_EQ(cl.scene, "e_01");
+    EXPECT_EQ(cl.renderer, WindowHost::Drawing::Auto);
 }
 
 }  // namespace

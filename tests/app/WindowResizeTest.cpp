@@ -37,7 +37,7 @@ TEST(WindowResizeTest, AResizeAndFullscreenBothWaysDrawAtTheRealSizeUnderXvfb) {
     // A 1920 x 1080 display without a window manager, as a bare kiosk or CI machine has.
     std::string cmd = std::string("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + kInner +
                       "=1 xvfb-run -a -s '-screen 0 1920x1080x24' " + self +
-                      " --gtest_filter=WindowResizeInner.* 2>&1";
+                      " --gtest_filter=*/WindowResizeInner.* 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
@@ -46,10 +46,18 @@ TEST(WindowResizeTest, AResizeAndFullscreenBothWaysDrawAtTheRealSizeUnderXvfb) {
     int st = pclose(p);
     ASSERT_TRUE(WIFEXITED(st)) << out;
     EXPECT_EQ(WEXITSTATUS(st), 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 2 tests"), std::string::npos) << out;
 }
 
-class WindowResizeInner : public ::testing::Test {
+}  // namespace
+
+// Test names say what draws the window (found by argument lookup, so beside the type).
+inline void PrintTo(WindowHost::Drawing d, std::ostream* os) { *os << (d == WindowHost::Drawing::Gpu ? "gpu" : "software"); }
+
+namespace {
+
+// Drawn by SDL's renderer and by the game's rasteriser into the window's surface.
+class WindowResizeInner : public ::testing::TestWithParam<WindowHost::Drawing> {
 protected:
     void SetUp() override {
         if (!std::getenv(kInner)) GTEST_SKIP() << "runs under xvfb-run, started by WindowResizeTest";
@@ -102,6 +110,15 @@ protected:
                 for (int c = 0; c < 3; ++c) diff += std::abs(s.at(x, y)[c] - soft.at(x, y)[c]);
             }
         EXPECT_LT(diff / (3 * samples), 12) << "the window's picture differs from the picture of its size";
+        // On a surface the window holds exactly the rasteriser's picture, whatever the
+        // surface's pixel format and row pitch.
+        if (window.drawsOnSurface()) {
+            Shot shown;
+            ASSERT_TRUE(window.ReadSurface(shown.px, shown.w, shown.h));
+            ASSERT_EQ(shown.w, w);
+            ASSERT_EQ(shown.h, h);
+            EXPECT_TRUE(shown.px == s.px) << "the window's surface differs from the frame drawn";
+        }
         Camera* cam = Camera::main(rt);
         ASSERT_NE(cam, nullptr);
         float pixelsPerUnit = h / (2 * cam->orthographicSize);
@@ -121,7 +138,7 @@ protected:
     }
 };
 
-TEST_F(WindowResizeInner, ResizeAndFullscreen) {
+TEST_P(WindowResizeInner, ResizeAndFullscreen) {
     RuntimeSettings settings;
     settings.contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
     Runtime rt{settings};
@@ -129,9 +146,12 @@ TEST_F(WindowResizeInner, ResizeAndFullscreen) {
     ASSERT_TRUE(rt.LoadScene("e_01"));
     WindowHost window;
     std::string error;
-    ASSERT_TRUE(window.Open({}, error)) << error;
-    rt.system().SetScreenSize(window.width(), window.height());
-    rt.Module<RenderModule>().AttachWindowRenderer(window.sdlRenderer());
+    WindowHost::Options options;
+    options.drawing = GetParam();
+    ASSERT_TRUE(window.Open(options, error)) << error;
+    // The virtual display gives a surface.
+    EXPECT_EQ(window.drawsOnSurface(), GetParam() == WindowHost::Drawing::Software);
+    window.AttachRendering(rt);
     Frames(rt, window, 5);
     ExpectDrawnAtSize(rt, window, "1280x720");
 
@@ -153,5 +173,8 @@ TEST_F(WindowResizeInner, ResizeAndFullscreen) {
     EXPECT_EQ(rt.system().screenHeight(), 600);
     ExpectDrawnAtSize(rt, window, "windowed again");
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawing, WindowResizeInner, ::testing::Values(WindowHost::Drawing::Gpu, WindowHost::Drawing::Software),
+                         [](const auto& info) { return info.param == WindowHost::Drawing::Gpu ? "Gpu" : "Software"; });
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the same frame drawn by a fresh one, whatever changes and whenever.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -161,6 +162,11 @@ protected:
     void Run(const std::vector<Change>& changes, int frames, const char* name) {
         SoftwareRenderBackend kept(textures, kW, kH);
         bool reused = false;  // some frame started from the layer (fewer commands drawn)
+        // The window copies only the pixels a frame says it changed: every pixel that differs
+        // from the frame before must be inside them.
+        std::vector<uint8_t> before;
+        std::vector<std::array<int, 4>> changed;
+        bool toldChanges = false;  // some frame told its changed pixels
         for (int f = 0; f < frames; ++f) {
             if (f == 90)
                 for (auto& c : changes)
@@ -179,8 +185,21 @@ protected:
             for (size_t i = 0; i < fresh.pixels().size(); ++i) differ += kept.pixels()[i] != fresh.pixels()[i];
             ASSERT_EQ(differ, 0u) << name << ", frame " << f;
             reused = reused || kept.drawCalls < fresh.drawCalls;
+            if (!before.empty() && kept.ChangedRects(changed)) {
+                toldChanges = true;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        size_t at = (static_cast<size_t>(y) * kW + x) * 4;
+                        if (std::equal(&before[at], &before[at] + 4, &kept.pixels()[at])) continue;
+                        bool inside = std::any_of(changed.begin(), changed.end(),
+                                                  [&](const auto& r) { return x >= r[0] && y >= r[1] && x <= r[2] && y <= r[3]; });
+                        ASSERT_TRUE(inside) << name << ", frame " << f << ": pixel " << x << ", " << y << " changed outside what was told";
+                    }
+            }
+            before = kept.pixels();
         }
         EXPECT_TRUE(reused) << name;
+        EXPECT_TRUE(toldChanges) << name;
     }
 };
 
