@@ -22,6 +22,7 @@
 #include "platform/RuntimeModule.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/MasterLimiter.h"
+#include "platform/audio/StreamWorker.h"
 #include "platform/audio/WavWriter.h"
 
 class Runtime;
@@ -133,6 +134,13 @@ private:
     void MixSegmented(size_t frames);
     void EndFade(Voice& v);
     void Deliver(const float* samples, size_t frames);
+    // Streamed clips: where a voice is in its clip, moving it, and its queue of decoded pieces.
+    int Offset(const Voice& v) const;
+    void SetOffset(Voice& v, int offset, double fraction = 0);
+    void QueuePiece(Voice& v, size_t start, size_t frames, bool silent = false);
+    void ReclaimPlayed(Voice& v);
+    void FeedStream(Voice& v, size_t frames);
+    void UnloopStream(Voice& v);
     void OpenDevice();
     void FeedDevice(const float* samples, size_t frames);
 
@@ -144,6 +152,8 @@ private:
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
     std::unordered_map<std::string, std::future<std::shared_ptr<AudioClip>>> prefetching_;
     std::vector<float> mix_;
+    std::vector<int16_t> streamScratch_;
+    StreamWorker streamWorker_;
     MasterLimiter limiter_{kRate};
     std::vector<std::pair<int, MixTap>> taps_;
     int nextTap_ = 1;
