@@ -42,6 +42,7 @@ struct AudioModule::Voice {
     std::shared_ptr<AudioStream> stream;
     std::vector<Piece> pieces;
     std::vector<ALuint> spare;
+    size_t surelyAhead = 0;  // frames queued ahead of the source at least (0 after a move)
     bool warnedDamaged = false;
 };
 
@@ -58,7 +59,7 @@ ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
 constexpr double kQueueLowFrames = 1.0, kQueueTargetFrames = 2.5, kQueueHighFrames = 6.0;
 
 // A streamed clip is queued on its source in pieces of this many frames.
-constexpr size_t kPieceFrames = 1024;
+constexpr size_t kPieceFrames = 4096;
 // OpenAL Soft reads this many frames either side of what it resamples, and steps at most this
 // fast through a clip.
 constexpr size_t kResamplerPadding = 24;
@@ -325,6 +326,7 @@ void AudioModule::FreeVoice(Voice& v) {
     alSourcei(v.source, AL_BUFFER, 0);
     for (auto& piece : v.pieces) v.spare.push_back(piece.buffer);
     v.pieces.clear();
+    v.surelyAhead = 0;
     v.stream.reset();
     v.warnedDamaged = false;
     v.used = false;
@@ -467,6 +469,7 @@ void AudioModule::SetOffset(Voice& v, ALint offset, double fraction) {
     size_t queued = 0;
     for (const auto& piece : v.pieces) queued += piece.frames;
     auto start = static_cast<size_t>(offset);
+    v.surelyAhead = 0;
     v.stream->Seek(start);
     QueuePiece(v, start, std::min(kPieceFrames, v.clip->samples() - start));
     if (fraction == 0) alSourcei(v.source, AL_SAMPLE_OFFSET, static_cast<ALint>(queued));
@@ -504,6 +507,16 @@ void AudioModule::ReclaimPlayed(Voice& v) {
 }
 
 void AudioModule::FeedStream(Voice& v, size_t frames) {
+    // What this render moves on at most at the voice's step, and what it reads: that, and the
+    // resampler's reach either side.
+    double step = std::min(static_cast<double>(v.applied.pitch) * v.clip->frequency() / kRate, kHighestStep);
+    auto used = static_cast<size_t>(std::ceil(static_cast<double>(frames) * (step + 1.0 / 4096))) + 1;
+    size_t need = used + 2 * kResamplerPadding + 8;
+    // Most renders find enough queued without asking OpenAL.
+    if (v.surelyAhead >= need) {
+        v.surelyAhead -= used;
+        return;
+    }
     ALint state = AL_STOPPED;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING) return;  // paused or ended: reads nothing
@@ -513,9 +526,6 @@ void AudioModule::FeedStream(Voice& v, size_t frames) {
     size_t ahead = 0;
     for (const auto& piece : v.pieces) ahead += piece.frames;
     ahead -= std::min(ahead, static_cast<size_t>(std::max(at, 0)));
-    // What this render reads at most: its frames at the voice's step, and the resampler's reach.
-    double step = std::min(static_cast<double>(v.applied.pitch) * v.clip->frequency() / kRate, kHighestStep);
-    auto need = static_cast<size_t>(std::ceil(static_cast<double>(frames) * (step + 1.0 / 4096))) + 2 * kResamplerPadding + 8;
     const size_t length = v.clip->samples();
     while (ahead < need) {
         size_t next = v.pieces.empty() ? v.stream->position() : v.pieces.back().start + v.pieces.back().frames;
@@ -527,6 +537,7 @@ void AudioModule::FeedStream(Voice& v, size_t frames) {
         QueuePiece(v, next, n);
         ahead += n;
     }
+    v.surelyAhead = ahead - std::min(ahead, used);
     if (v.stream->damaged() && !v.warnedDamaged) {
         v.warnedDamaged = true;
         runtime_.log().Warning("Audio: clip \"" + v.clip->name() + "\" is damaged; where it cannot be decoded it is silent");

@@ -79,8 +79,14 @@ void AudioStream::Read(int16_t* out, size_t n) {
             idle_.wait(lock, [this] { return !decoding_; });
             continue;
         }
-        // The worker is behind: decode what this read needs now.
-        DecodeIntoRing(static_cast<size_t>(read_ + n - end_));
+        // Decode here what the worker has not yet: where there is one (it fell behind, as in a
+        // run faster than real time) the whole ring at once, so that the next frames find it
+        // full; without one (the web build), what this read needs, a little each frame.
+        size_t need = static_cast<size_t>(read_ + n - end_);
+#ifndef __EMSCRIPTEN__
+        need = std::max(need, static_cast<size_t>(kept_ + kRingFrames - end_));
+#endif
+        DecodeIntoRing(need);
     }
     for (size_t done = 0; done < n;) {
         size_t at = static_cast<size_t>((read_ + done) % kRingFrames);
