@@ -194,6 +194,7 @@ std::shared_ptr<AudioClip> AudioModule::LoadClip(const std::string& name) {
         return nullptr;
     }
     clips_[name] = clip;
+    fileClips_.insert(name);
     return clip;
 }
 
@@ -204,16 +205,44 @@ std::shared_ptr<AudioClip> AudioModule::LoadClipFromBytes(const std::string& nam
         return nullptr;
     }
     clips_[name] = clip;
+    fileClips_.erase(name);
     return clip;
 }
 
 void AudioModule::AddClip(std::shared_ptr<AudioClip> clip) {
-    if (clip) clips_[clip->name()] = std::move(clip);
+    if (!clip) return;
+    fileClips_.erase(clip->name());
+    clips_[clip->name()] = std::move(clip);
 }
 
 void AudioModule::ForgetClip(const std::string& name) {
     clips_.erase(name);
+    fileClips_.erase(name);
     prefetching_.erase(name);  // waits for a worker still reading it
+}
+
+void AudioModule::ForgetUnusedClips() {
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        // Only clips LoadClip can read again, and only those nothing plays or holds.
+        if (fileClips_.count(it->first) && it->second.use_count() == 1) {
+            fileClips_.erase(it->first);
+            it = clips_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (Bind()) DeleteUnheldBuffers();
+}
+
+void AudioModule::DeleteUnheldBuffers() {
+    for (auto i = buffers_.begin(); i != buffers_.end();) {
+        if (i->second.clip.expired()) {
+            alDeleteBuffers(1, &i->second.buffer);
+            i = buffers_.erase(i);
+        } else {
+            ++i;
+        }
+    }
 }
 
 unsigned AudioModule::BufferFor(const std::shared_ptr<AudioClip>& clip) {
@@ -225,14 +254,7 @@ unsigned AudioModule::BufferFor(const std::shared_ptr<AudioClip>& clip) {
         buffers_.erase(it);
     }
     // Buffers of clips nobody holds any more (no voice plays them: voices hold their clip).
-    for (auto i = buffers_.begin(); i != buffers_.end();) {
-        if (i->second.clip.expired()) {
-            alDeleteBuffers(1, &i->second.buffer);
-            i = buffers_.erase(i);
-        } else {
-            ++i;
-        }
-    }
+    DeleteUnheldBuffers();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/RuntimeModule.h"
@@ -68,6 +69,9 @@ public:
     // Puts a clip made elsewhere (PCM) into the cache under its name.
     void AddClip(std::shared_ptr<AudioClip> clip);
     void ForgetClip(const std::string& name);
+    // Lets go of the clips read from the content folder that nothing plays or holds now (a scene
+    // change): LoadClip reads one again when it is next asked for.
+    void ForgetUnusedClips();
     // Starts reading a clip of the content folder on a worker, so that the frame that first
     // plays it (a long music bed) does not decode it; LoadClip takes the result, waiting only
     // for what is not done. The web build, without threads, reads it when first asked.
@@ -128,6 +132,7 @@ private:
     unsigned BufferFor(const std::shared_ptr<AudioClip>& clip);
     void SyncVoices();
     void FreeFinishedVoices();
+    void DeleteUnheldBuffers();
     void FreeVoice(Voice& v);
     void Release(Voice& v);
     void FadeTo(Voice& v, float level, int frames);
@@ -150,6 +155,7 @@ private:
     std::vector<Voice> voices_;
     std::unordered_map<const AudioClip*, BufferEntry> buffers_;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
+    std::unordered_set<std::string> fileClips_;  // of those, the ones LoadClip read
     std::unordered_map<std::string, std::future<std::shared_ptr<AudioClip>>> prefetching_;
     std::vector<float> mix_;
     std::vector<int16_t> streamScratch_;
