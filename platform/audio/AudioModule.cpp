@@ -314,6 +314,7 @@ VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSou
     const int16_t* firstFrame = nullptr;
     if (clip->streamed()) {
         v.stream = std::make_shared<AudioStream>(clip, static_cast<size_t>(offset));
+        ++streamVoices_;
         // OpenAL fades a source in over its first render when it starts anywhere but at its
         // start: a frame queued ahead of the first piece and skipped keeps that so.
         if (offset > 0) QueuePiece(v, 0, 1, true);
@@ -349,6 +350,7 @@ void AudioModule::FreeVoice(Voice& v) {
     for (auto& piece : v.pieces) v.spare.push_back(piece.buffer);
     v.pieces.clear();
     v.surelyAhead = 0;
+    if (v.stream) --streamVoices_;
     v.stream.reset();
     v.warnedDamaged = false;
     v.used = false;
@@ -702,8 +704,9 @@ void AudioModule::MixSegmented(size_t frames) {
             ends[i] = v.fadeLeft == 0;
             alSourcef(v.source, AL_GAIN, v.applied.gain * v.level);
         }
-        for (auto& v : voices_)
-            if (v.used && v.stream) FeedStream(v, n);
+        if (streamVoices_ > 0)
+            for (auto& v : voices_)
+                if (v.used && v.stream) FeedStream(v, n);
         alcRenderSamplesSOFT(Dev(device_), mix_.data() + done * kChannels, static_cast<ALCsizei>(n));
         done += n;
         for (size_t i = 0; i < voices_.size(); ++i) {

@@ -160,6 +160,7 @@ private:
     std::vector<float> mix_;
     std::vector<int16_t> streamScratch_;
     StreamWorker streamWorker_;
+    int streamVoices_ = 0;  // voices playing a streamed clip
     MasterLimiter limiter_{kRate};
     std::vector<std::pair<int, MixTap>> taps_;
     int nextTap_ = 1;
