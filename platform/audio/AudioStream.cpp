@@ -80,11 +80,11 @@ void AudioStream::Read(int16_t* out, size_t n) {
             continue;
         }
         // Decode here what the worker has not yet: where there is one (it fell behind, as in a
-        // run faster than real time) the whole ring at once, so that the next frames find it
-        // full; without one (the web build), what this read needs, a little each frame.
+        // run faster than real time) a quarter of the ring at once, so that the next frames find
+        // it there; without one (the web build), what this read needs, a little each frame.
         size_t need = static_cast<size_t>(read_ + n - end_);
 #ifndef __EMSCRIPTEN__
-        need = std::max(need, static_cast<size_t>(kept_ + kRingFrames - end_));
+        need = std::max(need, std::min(kRingFrames / 4, static_cast<size_t>(kept_ + kRingFrames - end_)));
 #endif
         DecodeIntoRing(need);
     }
