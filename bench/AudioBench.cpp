@@ -122,4 +122,30 @@ void BM_FrameWithTwoStreamedBeds(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithTwoStreamedBeds)->Unit(benchmark::kMicrosecond);
 
+// The frame that starts a music bed: its decoder opens and its first pieces are decoded there
+// (the clip itself was read ahead). Goal: well under a frame, where decoding it whole took 20 ms.
+void BM_FrameStartingAStreamedBed(benchmark::State& state) {
+    RuntimeSettings settings;
+    settings.contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
+    settings.headless = true;
+    Runtime rt(settings);
+    AudioModule& audio = rt.Module<AudioModule>();
+    auto clip = audio.LoadClip("bgm_2");
+    if (!clip || !clip->streamed()) {
+        state.SkipWithError("the beds are not baked");
+        return;
+    }
+    auto* s = rt.world().CreateObject("bed")->AddComponent<AudioSource>();
+    s->SetClip(clip);
+    for (auto _ : state) {
+        s->Play();
+        audio.Render(800);
+        state.PauseTiming();
+        s->Stop();
+        audio.Render(800);  // the stop's fade
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FrameStartingAStreamedBed)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

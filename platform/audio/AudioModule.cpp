@@ -59,7 +59,7 @@ ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
 constexpr double kQueueLowFrames = 1.0, kQueueTargetFrames = 2.5, kQueueHighFrames = 6.0;
 
 // A streamed clip is queued on its source in pieces of this many frames.
-constexpr size_t kPieceFrames = 4096;
+constexpr size_t kPieceFrames = 4096, kFirstPieceFrames = 1024;
 // OpenAL Soft reads this many frames either side of what it resamples, and steps at most this
 // fast through a clip.
 constexpr size_t kResamplerPadding = 24;
@@ -318,7 +318,8 @@ VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSou
         // OpenAL fades a source in over its first render when it starts anywhere but at its
         // start: a frame queued ahead of the first piece and skipped keeps that so.
         if (offset > 0) QueuePiece(v, 0, 1, true);
-        QueuePiece(v, static_cast<size_t>(offset), std::min(kPieceFrames, clip->samples() - static_cast<size_t>(offset)));
+        // A short first piece: the frame that starts the clip decodes little, the worker the rest.
+        QueuePiece(v, static_cast<size_t>(offset), std::min(kFirstPieceFrames, clip->samples() - static_cast<size_t>(offset)));
         firstFrame = streamScratch_.data();
     } else {
         alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));

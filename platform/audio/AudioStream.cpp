@@ -79,12 +79,12 @@ void AudioStream::Read(int16_t* out, size_t n) {
             idle_.wait(lock, [this] { return !decoding_; });
             continue;
         }
-        // Decode here what the worker has not yet: where there is one (it fell behind, as in a
-        // run faster than real time) a quarter of the ring at once, so that the next frames find
-        // it there; without one (the web build), what this read needs, a little each frame.
+        // Decode here what the worker has not yet: where there is one and it fell behind (as in
+        // a run faster than real time), a quarter of the ring at once, so that the next frames
+        // find it there; on a start, and without a worker (the web build), what this read needs.
         size_t need = static_cast<size_t>(read_ + n - end_);
 #ifndef __EMSCRIPTEN__
-        need = std::max(need, std::min(kRingFrames / 4, static_cast<size_t>(kept_ + kRingFrames - end_)));
+        if (end_ > kept_) need = std::max(need, std::min(kRingFrames / 4, static_cast<size_t>(kept_ + kRingFrames - end_)));
 #endif
         DecodeIntoRing(need);
     }
