@@ -76,7 +76,10 @@ void AudioStream::Read(int16_t* out, size_t n) {
     std::unique_lock<std::mutex> lock(mutex_);
     while (end_ < read_ + n) {
         if (decoding_) {
-            idle_.wait(lock, [this] { return !decoding_; });
+            // The worker's piece may be the one this read needs.
+            ++waiting_;
+            idle_.wait(lock, [&] { return !decoding_ || end_ >= read_ + n; });
+            --waiting_;
             continue;
         }
         // Decode here what the worker has not yet: where there is one and it fell behind (as in
@@ -101,7 +104,9 @@ void AudioStream::Read(int16_t* out, size_t n) {
 void AudioStream::Seek(size_t frame) {
     frame = std::min(frame, frames_ - 1);
     std::unique_lock<std::mutex> lock(mutex_);
+    ++waiting_;
     idle_.wait(lock, [this] { return !decoding_; });
+    --waiting_;
     // Still in the ring (a pause going back a little): read on from there.
     size_t keptAt = static_cast<size_t>((base_ + kept_) % frames_);
     uint64_t into = (frame + frames_ - keptAt) % frames_;
@@ -117,7 +122,8 @@ bool AudioStream::Fill() {
     for (;;) {
         std::unique_lock<std::mutex> lock(mutex_);
         size_t room = static_cast<size_t>(kept_ + kRingFrames - end_);
-        if (decoding_ || room == 0) return did;
+        // A read or seek waiting for the decoder goes first.
+        if (decoding_ || room == 0 || waiting_ > 0) return did;
         size_t n = std::min(room, kPieceFrames);
         decoding_ = true;
         lock.unlock();

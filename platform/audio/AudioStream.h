@@ -62,5 +62,6 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable idle_;
     bool decoding_ = false;  // a worker decodes outside the lock
+    int waiting_ = 0;        // reads and seeks waiting for it
     std::atomic<bool> damaged_{false};
 };
