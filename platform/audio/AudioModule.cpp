@@ -59,7 +59,7 @@ ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
 constexpr double kQueueLowFrames = 1.0, kQueueTargetFrames = 2.5, kQueueHighFrames = 6.0;
 
 // A streamed clip is queued on its source in pieces of this many frames.
-constexpr size_t kPieceFrames = 4096, kFirstPieceFrames = 1024;
+constexpr size_t kPieceFrames = 8192, kFirstPieceFrames = 1024;
 // OpenAL Soft reads this many frames either side of what it resamples, and steps at most this
 // fast through a clip.
 constexpr size_t kResamplerPadding = 24;
