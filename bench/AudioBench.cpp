@@ -94,3 +94,58 @@ void BM_FrameWith32Voices(benchmark::State& state) {
 BENCHMARK(BM_FrameWith32Voices)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// A streamed bed's frame: two of the game's music beds looping, decoded as they play. The
+// loop runs far faster than real time, so the decoding (about 20 us of a bed's second per
+// frame of it) shows here in full, where the game spreads it over the worker's time.
+void BM_FrameWithTwoStreamedBeds(benchmark::State& state) {
+    RuntimeSettings settings;
+    settings.contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
+    settings.headless = true;
+    Runtime rt(settings);
+    AudioModule& audio = rt.Module<AudioModule>();
+    for (const char* name : {"bgm_1", "bgm_2"}) {
+        auto clip = audio.LoadClip(name);
+        if (!clip || !clip->streamed()) {
+            state.SkipWithError("the beds are not baked");
+            return;
+        }
+        auto* s = rt.world().CreateObject(name)->AddComponent<AudioSource>();
+        s->SetClip(clip);
+        s->loop = true;
+        s->Play();
+    }
+    for (auto _ : state) audio.Render(800);
+    state.counters["voices"] = audio.activeVoices();
+}
+BENCHMARK(BM_FrameWithTwoStreamedBeds)->Unit(benchmark::kMicrosecond);
+
+// The frame that starts a music bed: its decoder opens and its first pieces are decoded there
+// (the clip itself was read ahead). Goal: well under a frame, where decoding it whole took 20 ms.
+void BM_FrameStartingAStreamedBed(benchmark::State& state) {
+    RuntimeSettings settings;
+    settings.contentDir = std::string(TOYCLAW_BUILD_DIR) + "/content";
+    settings.headless = true;
+    Runtime rt(settings);
+    AudioModule& audio = rt.Module<AudioModule>();
+    auto clip = audio.LoadClip("bgm_2");
+    if (!clip || !clip->streamed()) {
+        state.SkipWithError("the beds are not baked");
+        return;
+    }
+    auto* s = rt.world().CreateObject("bed")->AddComponent<AudioSource>();
+    s->SetClip(clip);
+    for (auto _ : state) {
+        s->Play();
+        audio.Render(800);
+        state.PauseTiming();
+        s->Stop();
+        audio.Render(800);  // the stop's fade
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FrameStartingAStreamedBed)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "platform/Runtime.h"
 #include "platform/assets/Archive.h"
 #include "platform/assets/ArchiveCache.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/assets/Content.h"
 #include "platform/scene/AsyncSceneLoader.h"
 #include "platform/scene/SceneLoader.h"
@@ -52,6 +53,8 @@ void MgrLevel::OnSceneLoaded(const std::string&) {
     });
     runtime().Module<ArchiveCache>().ClearCache();
     App::Template()->UnloadUnusedAssets();
+    // The old scene's sounds are read again if the new one plays them.
+    if (auto* audio = runtime().FindModule<AudioModule>()) audio->ForgetUnusedClips();
 }
 
 MgrLevel::Kind MgrLevel::Choose(LoadMode mode, bool bundle, bool& finalFadeIn) {

@@ -1,18 +1,27 @@
 #pragma once
 // A sound the game plays by name: 16-bit PCM (mono or stereo) at its own sample rate.
-// Clips are shared: the cache, sources and voices hold them; the mixer's copy of the
-// samples belongs to the audio module (see AudioModule).
+// Clips are shared: the cache, sources and voices hold them; the mixer's copy of the samples
+// belongs to the audio module (see AudioModule). A long clip (the music and ambience beds) keeps
+// only its OGG bytes and is decoded a piece at a time while it plays (see AudioStream).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+class OggDecoder;
+
 class AudioClip {
 public:
+    // Clips longer than this are kept compressed and decoded as they play.
+    static constexpr double kStreamedSeconds = 5;
+
     // Null when the bytes are not a readable OGG Vorbis stream. Its headers, declared channels,
     // rate and length are checked before anything is decoded, and the decoder works in a
-    // bounded piece of memory, so a damaged file is refused rather than decoded.
+    // bounded piece of memory, so a damaged file is refused rather than decoded. A clip longer
+    // than kStreamedSeconds is streamed, a shorter one decoded whole; `streamed` says which.
     static std::shared_ptr<AudioClip> FromOgg(const std::string& name, const uint8_t* bytes, size_t size);
+    static std::shared_ptr<AudioClip> FromOgg(const std::string& name, const uint8_t* bytes, size_t size,
+                                              bool streamed);
     // Why the bytes would be refused ("" when they look like a clip), without decoding them.
     static std::string OggProblem(const uint8_t* bytes, size_t size);
     // Interleaved samples; null when channels is not 1 or 2, the rate is not positive or the
@@ -27,15 +36,26 @@ public:
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
     // Sample frames (one per channel group).
-    size_t samples() const { return channels_ ? data_.size() / static_cast<size_t>(channels_) : 0; }
+    size_t samples() const { return frames_; }
     // Seconds.
     float length() const { return frequency_ ? static_cast<float>(static_cast<double>(samples()) / frequency_) : 0.f; }
+    // The samples of a clip decoded whole; empty for a streamed one.
     const std::vector<int16_t>& data() const { return data_; }
+
+    bool streamed() const { return ogg_ != nullptr; }
+    // A streamed clip's OGG bytes, and the memory its decoder works in.
+    const std::shared_ptr<const std::vector<uint8_t>>& ogg() const { return ogg_; }
+    size_t decoderMemory() const { return decoderMemory_; }
 
 private:
     AudioClip() = default;
+    static std::shared_ptr<AudioClip> FromDecoder(const std::string& name, const uint8_t* bytes, size_t size,
+                                                  OggDecoder& d, bool streamed);
     std::string name_;
     int channels_ = 0;
     int frequency_ = 0;
+    size_t frames_ = 0;
     std::vector<int16_t> data_;
+    std::shared_ptr<const std::vector<uint8_t>> ogg_;
+    size_t decoderMemory_ = 0;
 };

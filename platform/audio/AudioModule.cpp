@@ -14,6 +14,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioStream.h"
 
 struct AudioModule::Voice {
     ALuint source = 0;
@@ -32,6 +33,17 @@ struct AudioModule::Voice {
     std::shared_ptr<AudioClip> clip;
     Ref<AudioSource> owner;
     VoiceParams applied;
+    // A streamed clip: its decoding, the pieces of it queued on the source (oldest first) and
+    // the voice's buffers not queued now.
+    struct Piece {
+        ALuint buffer = 0;
+        size_t start = 0, frames = 0;  // clip frames
+    };
+    std::shared_ptr<AudioStream> stream;
+    std::vector<Piece> pieces;
+    std::vector<ALuint> spare;
+    size_t surelyAhead = 0;  // frames queued ahead of the source at least (0 after a move)
+    bool warnedDamaged = false;
 };
 
 struct AudioModule::BufferEntry {
@@ -45,6 +57,13 @@ ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
 
 // The window keeps this many frames' worth of sound queued ahead of the device.
 constexpr double kQueueLowFrames = 1.0, kQueueTargetFrames = 2.5, kQueueHighFrames = 6.0;
+
+// A streamed clip is queued on its source in pieces of this many frames.
+constexpr size_t kPieceFrames = 8192, kFirstPieceFrames = 1024;
+// OpenAL Soft reads this many frames either side of what it resamples, and steps at most this
+// fast through a clip.
+constexpr size_t kResamplerPadding = 24;
+constexpr double kHighestStep = 255;
 }  // namespace
 
 AudioModule::AudioModule(Runtime& runtime) : runtime_(runtime), voices_(kMaxVoices) {
@@ -97,6 +116,8 @@ AudioModule::~AudioModule() {
         alSourceStop(v.source);
         alSourcei(v.source, AL_BUFFER, 0);
         alDeleteSources(1, &v.source);
+        for (auto& piece : v.pieces) v.spare.push_back(piece.buffer);
+        if (!v.spare.empty()) alDeleteBuffers(static_cast<ALsizei>(v.spare.size()), v.spare.data());
     }
     for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.buffer);
     alcMakeContextCurrent(nullptr);
@@ -173,6 +194,7 @@ std::shared_ptr<AudioClip> AudioModule::LoadClip(const std::string& name) {
         return nullptr;
     }
     clips_[name] = clip;
+    fileClips_.insert(name);
     return clip;
 }
 
@@ -183,16 +205,44 @@ std::shared_ptr<AudioClip> AudioModule::LoadClipFromBytes(const std::string& nam
         return nullptr;
     }
     clips_[name] = clip;
+    fileClips_.erase(name);
     return clip;
 }
 
 void AudioModule::AddClip(std::shared_ptr<AudioClip> clip) {
-    if (clip) clips_[clip->name()] = std::move(clip);
+    if (!clip) return;
+    fileClips_.erase(clip->name());
+    clips_[clip->name()] = std::move(clip);
 }
 
 void AudioModule::ForgetClip(const std::string& name) {
     clips_.erase(name);
+    fileClips_.erase(name);
     prefetching_.erase(name);  // waits for a worker still reading it
+}
+
+void AudioModule::ForgetUnusedClips() {
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        // Only clips LoadClip can read again, and only those nothing plays or holds.
+        if (fileClips_.count(it->first) && it->second.use_count() == 1) {
+            fileClips_.erase(it->first);
+            it = clips_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (Bind()) DeleteUnheldBuffers();
+}
+
+void AudioModule::DeleteUnheldBuffers() {
+    for (auto i = buffers_.begin(); i != buffers_.end();) {
+        if (i->second.clip.expired()) {
+            alDeleteBuffers(1, &i->second.buffer);
+            i = buffers_.erase(i);
+        } else {
+            ++i;
+        }
+    }
 }
 
 unsigned AudioModule::BufferFor(const std::shared_ptr<AudioClip>& clip) {
@@ -204,14 +254,7 @@ unsigned AudioModule::BufferFor(const std::shared_ptr<AudioClip>& clip) {
         buffers_.erase(it);
     }
     // Buffers of clips nobody holds any more (no voice plays them: voices hold their clip).
-    for (auto i = buffers_.begin(); i != buffers_.end();) {
-        if (i->second.clip.expired()) {
-            alDeleteBuffers(1, &i->second.buffer);
-            i = buffers_.erase(i);
-        } else {
-            ++i;
-        }
-    }
+    DeleteUnheldBuffers();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
@@ -251,8 +294,8 @@ VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSou
         warnedFull_ = true;
         return {};
     }
-    ALuint buffer = BufferFor(clip);
-    if (!buffer) return {};
+    ALuint buffer = clip->streamed() ? 0 : BufferFor(clip);
+    if (!buffer && !clip->streamed()) return {};
     Voice& v = *free;
     v.used = true;
     v.paused = false;
@@ -262,21 +305,31 @@ VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSou
     v.hasOwner = owner != nullptr;
     v.volumeScale = volumeScale;
     v.applied = owner ? owner->VoiceParamsFor(oneShot, volumeScale) : VoiceParams{volumeScale, 1, false};
-    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
     // Stereo clips keep their left and right as they are.
     alSourcei(v.source, AL_DIRECT_CHANNELS_SOFT, clip->channels() == 2 ? AL_TRUE : AL_FALSE);
     ALint offset = 0;
     if (startSeconds > 0)
         offset = static_cast<ALint>(
             std::min<double>(startSeconds * clip->frequency(), static_cast<double>(clip->samples() - 1)));
+    const int16_t* firstFrame = nullptr;
+    if (clip->streamed()) {
+        v.stream = std::make_shared<AudioStream>(clip, static_cast<size_t>(offset));
+        ++streamVoices_;
+        // OpenAL fades a source in over its first render when it starts anywhere but at its
+        // start: a frame queued ahead of the first piece and skipped keeps that so.
+        if (offset > 0) QueuePiece(v, 0, 1, true);
+        // A short first piece: the frame that starts the clip decodes little, the worker the rest.
+        QueuePiece(v, static_cast<size_t>(offset), std::min(kFirstPieceFrames, clip->samples() - static_cast<size_t>(offset)));
+        firstFrame = streamScratch_.data();
+    } else {
+        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+        firstFrame = clip->data().data() + static_cast<size_t>(offset) * static_cast<size_t>(clip->channels());
+    }
     // Starting on a loud sample would jump from silence: ramp in. A clip that begins from
     // silence keeps its attack as it was made.
     float first = 0;
     for (int c = 0; c < clip->channels(); ++c)
-        first = std::max(first, std::fabs(static_cast<float>(
-                                    clip->data()[static_cast<size_t>(offset) * static_cast<size_t>(clip->channels()) +
-                                                 static_cast<size_t>(c)]) /
-                                          32768.f));
+        first = std::max(first, std::fabs(static_cast<float>(firstFrame[c]) / 32768.f));
     bool rampIn = first * v.applied.gain > kLoudStart;
     v.tail = false;
     v.mixed = false;
@@ -285,8 +338,9 @@ VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSou
     v.fadeLeft = rampIn ? kFadeInFrames : 0;
     alSourcef(v.source, AL_GAIN, v.applied.gain * v.level);
     alSourcef(v.source, AL_PITCH, v.applied.pitch);
-    alSourcei(v.source, AL_LOOPING, v.applied.loop ? AL_TRUE : AL_FALSE);
-    if (offset > 0) alSourcei(v.source, AL_SAMPLE_OFFSET, offset);
+    // A stream loops by queueing the clip's start after its end.
+    alSourcei(v.source, AL_LOOPING, v.applied.loop && !v.stream ? AL_TRUE : AL_FALSE);
+    if (offset > 0) alSourcei(v.source, AL_SAMPLE_OFFSET, v.stream ? 1 : offset);
     alSourcePlay(v.source);
     return {static_cast<int>(free - voices_.begin()), v.generation};
 }
@@ -294,6 +348,12 @@ VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSou
 void AudioModule::FreeVoice(Voice& v) {
     alSourceStop(v.source);
     alSourcei(v.source, AL_BUFFER, 0);
+    for (auto& piece : v.pieces) v.spare.push_back(piece.buffer);
+    v.pieces.clear();
+    v.surelyAhead = 0;
+    if (v.stream) --streamVoices_;
+    v.stream.reset();
+    v.warnedDamaged = false;
     v.used = false;
     v.paused = false;
     v.tail = false;
@@ -336,7 +396,7 @@ void AudioModule::PauseVoice(VoiceId id) {
     Voice* v = Find(id);
     if (!v || v->paused || !Bind()) return;
     v->paused = true;
-    alGetSourcei(v->source, AL_SAMPLE_OFFSET, &v->pauseOffset);
+    v->pauseOffset = Offset(*v);
     ALint state = AL_STOPPED;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING && v->mixed) {
@@ -370,7 +430,7 @@ void AudioModule::EndFade(Voice& v) {
     } else if (v.paused) {
         // Silent now: hold it, back where it was paused, so the pause keeps the position.
         alSourcePause(v.source);
-        alSourcei(v.source, AL_SAMPLE_OFFSET, v.pauseOffset);
+        SetOffset(v, v.pauseOffset);
         alSourcef(v.source, AL_GAIN, 0.f);
     }
 }
@@ -389,8 +449,7 @@ VoiceState AudioModule::GetVoiceState(VoiceId id) const {
 double AudioModule::VoiceTime(VoiceId id) const {
     const Voice* v = Find(id);
     if (!v || !Bind()) return 0;
-    ALint offset = v->pauseOffset;
-    if (!v->paused) alGetSourcei(v->source, AL_SAMPLE_OFFSET, &offset);
+    ALint offset = v->paused ? v->pauseOffset : Offset(*v);
     return static_cast<double>(offset) / v->clip->frequency();
 }
 
@@ -403,7 +462,127 @@ void AudioModule::SetVoiceTime(VoiceId id, double seconds) {
         v->pauseOffset = offset;
         if (v->fadeLeft > 0) return;  // EndFade moves it there once silent
     }
-    alSourcei(v->source, AL_SAMPLE_OFFSET, offset);
+    SetOffset(*v, offset);
+}
+
+// ---- streamed clips ----
+
+ALint AudioModule::Offset(const Voice& v) const {
+    ALint offset = 0;
+    alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+    if (!v.stream) return offset;
+    ALint state = AL_STOPPED;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING && state != AL_PAUSED) return 0;
+    // Into the queue, pieces already played included: find the piece it is in.
+    auto left = static_cast<size_t>(offset);
+    for (const auto& piece : v.pieces) {
+        if (left < piece.frames) return static_cast<ALint>(piece.start + left);
+        left -= piece.frames;
+    }
+    return 0;
+}
+
+void AudioModule::SetOffset(Voice& v, ALint offset, double fraction) {
+    if (!v.stream) {
+        alSourcei(v.source, AL_SAMPLE_OFFSET, offset);
+        return;
+    }
+    // Queue the clip from there and move the source to it: what was queued counts as played,
+    // and the source goes on as a static one does when its offset is set.
+    ReclaimPlayed(v);
+    size_t queued = 0;
+    for (const auto& piece : v.pieces) queued += piece.frames;
+    auto start = static_cast<size_t>(offset);
+    v.surelyAhead = 0;
+    v.stream->Seek(start);
+    QueuePiece(v, start, std::min(kPieceFrames, v.clip->samples() - start));
+    if (fraction == 0) alSourcei(v.source, AL_SAMPLE_OFFSET, static_cast<ALint>(queued));
+    else alSourcedSOFT(v.source, AL_SAMPLE_OFFSET, static_cast<double>(queued) + fraction);
+}
+
+void AudioModule::QueuePiece(Voice& v, size_t start, size_t frames, bool silent) {
+    const size_t channels = static_cast<size_t>(v.clip->channels());
+    streamScratch_.resize(frames * channels);
+    if (silent) std::fill(streamScratch_.begin(), streamScratch_.end(), int16_t{0});
+    else v.stream->Read(streamScratch_.data(), frames);
+    ALuint buffer = 0;
+    if (v.spare.empty()) {
+        alGenBuffers(1, &buffer);
+    } else {
+        buffer = v.spare.back();
+        v.spare.pop_back();
+    }
+    alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, streamScratch_.data(),
+                 static_cast<ALsizei>(streamScratch_.size() * sizeof(int16_t)), v.clip->frequency());
+    alSourceQueueBuffers(v.source, 1, &buffer);
+    v.pieces.push_back({buffer, start, frames});
+    if (!silent && v.stream->wantsFill()) streamWorker_.Ask(v.stream);
+}
+
+void AudioModule::ReclaimPlayed(Voice& v) {
+    ALint played = 0;
+    alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &played);
+    for (ALint i = 0; i < played && !v.pieces.empty(); ++i) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(v.source, 1, &buffer);
+        v.spare.push_back(buffer);
+        v.pieces.erase(v.pieces.begin());
+    }
+}
+
+void AudioModule::FeedStream(Voice& v, size_t frames) {
+    // What this render moves on at most at the voice's step, and what it reads: that, and the
+    // resampler's reach either side.
+    double step = std::min(static_cast<double>(v.applied.pitch) * v.clip->frequency() / kRate, kHighestStep);
+    auto used = static_cast<size_t>(std::ceil(static_cast<double>(frames) * (step + 1.0 / 4096))) + 1;
+    size_t need = used + 2 * kResamplerPadding + 8;
+    // Most renders find enough queued without asking OpenAL.
+    if (v.surelyAhead >= need) {
+        v.surelyAhead -= used;
+        return;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) return;  // paused or ended: reads nothing
+    ReclaimPlayed(v);
+    ALint at = 0;
+    alGetSourcei(v.source, AL_SAMPLE_OFFSET, &at);
+    size_t ahead = 0;
+    for (const auto& piece : v.pieces) ahead += piece.frames;
+    ahead -= std::min(ahead, static_cast<size_t>(std::max(at, 0)));
+    const size_t length = v.clip->samples();
+    while (ahead < need) {
+        size_t next = v.pieces.empty() ? v.stream->position() : v.pieces.back().start + v.pieces.back().frames;
+        if (next == length) {
+            if (!v.applied.loop) break;  // the source ends with the clip
+            next = 0;
+        }
+        size_t n = std::min(kPieceFrames, length - next);
+        QueuePiece(v, next, n);
+        ahead += n;
+    }
+    v.surelyAhead = ahead - std::min(ahead, used);
+    if (v.stream->damaged() && !v.warnedDamaged) {
+        v.warnedDamaged = true;
+        runtime_.log().Warning("Audio: clip \"" + v.clip->name() + "\" is damaged; where it cannot be decoded it is silent");
+    }
+}
+
+// Looping no more: a stream that has queued the clip's start after its end goes on from where
+// it is with only the rest of the clip queued, so that it ends as a static source would.
+void AudioModule::UnloopStream(Voice& v) {
+    ALint at = 0;
+    alGetSourcei(v.source, AL_SAMPLE_OFFSET, &at);
+    auto left = static_cast<size_t>(std::max(at, 0));
+    size_t current = 0;
+    while (current < v.pieces.size() && left >= v.pieces[current].frames) left -= v.pieces[current++].frames;
+    bool wraps = false;
+    for (size_t i = current + 1; i < v.pieces.size(); ++i) wraps = wraps || v.pieces[i].start == 0;
+    if (!wraps) return;
+    double exact = 0;
+    alGetSourcedSOFT(v.source, AL_SAMPLE_OFFSET, &exact);
+    SetOffset(v, static_cast<ALint>(v.pieces[current].start + left), exact - std::floor(exact));
 }
 
 int AudioModule::activeVoices() const {
@@ -428,7 +607,8 @@ void AudioModule::SyncVoices() {
         if (p == v.applied) continue;
         if (p.gain != v.applied.gain) alSourcef(v.source, AL_GAIN, p.gain * v.level);
         if (p.pitch != v.applied.pitch) alSourcef(v.source, AL_PITCH, p.pitch);
-        if (p.loop != v.applied.loop) alSourcei(v.source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        if (p.loop != v.applied.loop && !v.stream) alSourcei(v.source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        if (v.stream && v.applied.loop && !p.loop) UnloopStream(v);
         v.applied = p;
     }
 }
@@ -525,6 +705,9 @@ void AudioModule::MixSegmented(size_t frames) {
             ends[i] = v.fadeLeft == 0;
             alSourcef(v.source, AL_GAIN, v.applied.gain * v.level);
         }
+        if (streamVoices_ > 0)
+            for (auto& v : voices_)
+                if (v.used && v.stream) FeedStream(v, n);
         alcRenderSamplesSOFT(Dev(device_), mix_.data() + done * kChannels, static_cast<ALCsizei>(n));
         done += n;
         for (size_t i = 0; i < voices_.size(); ++i) {

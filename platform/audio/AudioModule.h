@@ -17,11 +17,13 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/RuntimeModule.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/MasterLimiter.h"
+#include "platform/audio/StreamWorker.h"
 #include "platform/audio/WavWriter.h"
 
 class Runtime;
@@ -67,6 +69,9 @@ public:
     // Puts a clip made elsewhere (PCM) into the cache under its name.
     void AddClip(std::shared_ptr<AudioClip> clip);
     void ForgetClip(const std::string& name);
+    // Lets go of the clips read from the content folder that nothing plays or holds now (a scene
+    // change): LoadClip reads one again when it is next asked for.
+    void ForgetUnusedClips();
     // Starts reading a clip of the content folder on a worker, so that the frame that first
     // plays it (a long music bed) does not decode it; LoadClip takes the result, waiting only
     // for what is not done. The web build, without threads, reads it when first asked.
@@ -127,12 +132,20 @@ private:
     unsigned BufferFor(const std::shared_ptr<AudioClip>& clip);
     void SyncVoices();
     void FreeFinishedVoices();
+    void DeleteUnheldBuffers();
     void FreeVoice(Voice& v);
     void Release(Voice& v);
     void FadeTo(Voice& v, float level, int frames);
     void MixSegmented(size_t frames);
     void EndFade(Voice& v);
     void Deliver(const float* samples, size_t frames);
+    // Streamed clips: where a voice is in its clip, moving it, and its queue of decoded pieces.
+    int Offset(const Voice& v) const;
+    void SetOffset(Voice& v, int offset, double fraction = 0);
+    void QueuePiece(Voice& v, size_t start, size_t frames, bool silent = false);
+    void ReclaimPlayed(Voice& v);
+    void FeedStream(Voice& v, size_t frames);
+    void UnloopStream(Voice& v);
     void OpenDevice();
     void FeedDevice(const float* samples, size_t frames);
 
@@ -142,8 +155,12 @@ private:
     std::vector<Voice> voices_;
     std::unordered_map<const AudioClip*, BufferEntry> buffers_;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
+    std::unordered_set<std::string> fileClips_;  // of those, the ones LoadClip read
     std::unordered_map<std::string, std::future<std::shared_ptr<AudioClip>>> prefetching_;
     std::vector<float> mix_;
+    std::vector<int16_t> streamScratch_;
+    StreamWorker streamWorker_;
+    int streamVoices_ = 0;  // voices playing a streamed clip
     MasterLimiter limiter_{kRate};
     std::vector<std::pair<int, MixTap>> taps_;
     int nextTap_ = 1;

@@ -79,7 +79,7 @@ TEST(MachineContent, LoopsWrapWithoutAClick) {
     for (const char* name : {"catcher_down", "catcher_trans", "abm_vacuum", "amb_evening", "amb_clock",
                              "amb_universe", "bgm_1", "bgm_2"}) {
         std::string bytes = ReadText(ContentDir() + "Resources/Audios/" + name + ".ogg");
-        auto clip = AudioClip::FromOgg(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        auto clip = AudioClip::FromOgg(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false);
         ASSERT_TRUE(clip) << name;
         const auto& d = clip->data();
         size_t ch = static_cast<size_t>(clip->channels()), frames = clip->samples();

@@ -249,7 +249,7 @@ std::vector<Loader> MakeLoaders(const std::string& contentDir) {
         // Short clips keep each decode quick.
         Loader l{"clip", false, Files(content / "Resources/Audios", ".ogg", contentDir, 24 << 10), nullptr};
         l.run = [](const std::string& bytes, const std::string& label) {
-            auto clip = AudioClip::FromOgg(label, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            auto clip = AudioClip::FromOgg(label, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false);
             if (clip && clip->length() > 600.f) return std::string("a clip of more than 10 minutes was accepted");
             return std::string();
         };

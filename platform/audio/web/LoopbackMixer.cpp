@@ -1,9 +1,10 @@
 // The web build's OpenAL: the part of it the sound module uses, rendered by the game itself
 // like OpenAL Soft's loopback device (the browser's own OpenAL plays in real time only, so a
 // headless run could not advance by the game clock). Sources play 16-bit mono or stereo
-// buffers with gain, pitch (linear interpolation, 12-bit fixed-point position), looping and
-// sample offsets; a gain change ramps linearly over the render call that follows it, a
-// source's first render takes its gain at once. A mono source sounds in the centre at the
+// buffers, one set on the source or a queue of them played end to end, with gain, pitch
+// (linear interpolation, 12-bit fixed-point position), looping and sample offsets (into the
+// whole queue, as OpenAL has them); a gain change ramps linearly over the render call that
+// follows it, a source's first render takes its gain at once. A mono source sounds in the centre at the
 // level OpenAL Soft gives it in stereo (0.5957 a side), stereo ones keep their channels.
 // The native build links OpenAL Soft instead and never compiles this.
 #ifdef __EMSCRIPTEN__
@@ -34,7 +35,8 @@ struct Buffer {
 };
 
 struct Source {
-    ALuint buffer = 0;
+    std::vector<ALuint> queue;  // one buffer for a static source
+    bool streaming = false;     // buffers queued rather than set
     float gain = 1, pitch = 1;
     bool looping = false;
     ALint state = AL_INITIAL;
@@ -79,14 +81,44 @@ Source* FindSource(ALuint id) {
     return &it->second;
 }
 
-const Buffer* BufferOf(const Source& s) {
-    if (!current || !s.buffer) return nullptr;
-    auto it = current->device->buffers.find(s.buffer);
+const Buffer* FindBuffer(ALuint id) {
+    if (!current || !id) return nullptr;
+    auto it = current->device->buffers.find(id);
     return it == current->device->buffers.end() ? nullptr : &it->second;
 }
 
-float Sample(const Buffer& b, size_t frame, int channel) {
-    return static_cast<float>(b.data[frame * static_cast<size_t>(b.channels) + static_cast<size_t>(channel)]) / 32768.f;
+// A source's buffers end to end.
+struct Queue {
+    std::vector<const Buffer*> buffers;
+    std::vector<size_t> starts;  // first frame of each
+    size_t frames = 0;
+
+    explicit Queue(const Source& s) {
+        for (ALuint id : s.queue) {
+            const Buffer* b = FindBuffer(id);
+            if (!b) continue;
+            buffers.push_back(b);
+            starts.push_back(frames);
+            frames += b->frames;
+        }
+    }
+    float Sample(size_t frame, int channel) const {
+        size_t i = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), frame) - starts.begin()) - 1;
+        const Buffer& b = *buffers[i];
+        return static_cast<float>(b.data[(frame - starts[i]) * static_cast<size_t>(b.channels) + static_cast<size_t>(channel)]) /
+               32768.f;
+    }
+};
+
+// Buffers of a queue wholly played.
+ALint Played(const Source& s) {
+    if (!s.streaming || s.looping || s.state == AL_INITIAL) return 0;
+    if (s.state == AL_STOPPED) return static_cast<ALint>(s.queue.size());
+    Queue q(s);
+    auto frame = static_cast<size_t>(s.position >> kFractionBits);
+    ALint n = 0;
+    for (size_t i = 0; i < q.buffers.size() && q.starts[i] + q.buffers[i]->frames <= frame; ++i) ++n;
+    return n;
 }
 
 void Play(Source& s) {
@@ -102,31 +134,32 @@ void Play(Source& s) {
 
 // Adds n frames of one source into out (interleaved stereo).
 void Mix(const ALCdevice& device, float listenerGain, Source& s, float* out, size_t n) {
-    const Buffer* b = BufferOf(s);
-    if (!b || b->frames == 0) {
+    const Queue q(s);
+    if (q.frames == 0) {
         s.state = AL_STOPPED;
         return;
     }
+    const Buffer* b = q.buffers.front();
     double step = static_cast<double>(s.pitch) * b->frequency / device.frequency;
     auto increment = static_cast<uint64_t>(std::clamp(std::llround(step * kFractionOne), 1LL, 255LL << kFractionBits));
     float target = s.gain * listenerGain;
     float from = s.mixed ? s.mixedGain : target;
     s.mixed = true;
     s.mixedGain = target;
-    const uint64_t end = static_cast<uint64_t>(b->frames) << kFractionBits;
+    const uint64_t end = static_cast<uint64_t>(q.frames) << kFractionBits;
     if (s.position >= end) s.position = s.looping ? s.position % end : end;
     for (size_t i = 0; i < n && s.position < end; ++i) {
         size_t frame = static_cast<size_t>(s.position >> kFractionBits);
         float t = static_cast<float>(s.position & (kFractionOne - 1)) / static_cast<float>(kFractionOne);
-        size_t next = frame + 1 < b->frames ? frame + 1 : (s.looping ? 0 : frame);
+        size_t next = frame + 1 < q.frames ? frame + 1 : (s.looping ? 0 : frame);
         float g = from + (target - from) * static_cast<float>(i + 1) / static_cast<float>(n);
         if (b->channels == 2) {
             for (int c = 0; c < 2; ++c) {
-                float a = Sample(*b, frame, c), z = Sample(*b, next, c);
+                float a = q.Sample(frame, c), z = q.Sample(next, c);
                 out[i * 2 + static_cast<size_t>(c)] += (a + (z - a) * t) * g;
             }
         } else {
-            float a = Sample(*b, frame, 0), z = Sample(*b, next, 0);
+            float a = q.Sample(frame, 0), z = q.Sample(next, 0);
             float v = (a + (z - a) * t) * g * kCentre;
             out[i * 2] += v;
             out[i * 2 + 1] += v;
@@ -267,7 +300,9 @@ void alSourcei(ALuint id, ALenum param, ALint value) {
     if (!s) return;
     switch (param) {
         case AL_BUFFER:
-            s->buffer = static_cast<ALuint>(value);
+            s->queue.clear();
+            if (value) s->queue.push_back(static_cast<ALuint>(value));
+            s->streaming = false;
             s->state = AL_INITIAL;
             s->position = 0;
             s->pendingOffset = -1;
@@ -288,8 +323,44 @@ void alGetSourcei(ALuint id, ALenum param, ALint* value) {
     if (param == AL_SOURCE_STATE) *value = s->state;
     else if (param == AL_SAMPLE_OFFSET)
         *value = s->state == AL_PLAYING || s->state == AL_PAUSED ? static_cast<ALint>(s->position >> kFractionBits) : 0;
-    else if (param == AL_BUFFER) *value = static_cast<ALint>(s->buffer);
+    else if (param == AL_BUFFER) *value = s->queue.empty() || s->streaming ? 0 : static_cast<ALint>(s->queue.front());
+    else if (param == AL_BUFFERS_PROCESSED) *value = Played(*s);
     else if (param == AL_LOOPING) *value = s->looping ? AL_TRUE : AL_FALSE;
+}
+
+void alSourcedSOFT(ALuint id, ALenum param, ALdouble value) {
+    Source* s = FindSource(id);
+    if (!s || param != AL_SAMPLE_OFFSET) return;
+    if (value < 0) return Fail(AL_INVALID_VALUE);
+    if (s->state == AL_PLAYING || s->state == AL_PAUSED) s->position = static_cast<uint64_t>(value * kFractionOne);
+    else s->pendingOffset = static_cast<ALint>(value);
+}
+
+void alGetSourcedSOFT(ALuint id, ALenum param, ALdouble* value) {
+    Source* s = FindSource(id);
+    if (!s || !value || param != AL_SAMPLE_OFFSET) return;
+    *value = s->state == AL_PLAYING || s->state == AL_PAUSED ? static_cast<double>(s->position) / kFractionOne : 0;
+}
+
+void alSourceQueueBuffers(ALuint id, ALsizei n, const ALuint* buffers) {
+    Source* s = FindSource(id);
+    if (!s) return;
+    if (!s->streaming) s->queue.clear();
+    s->streaming = true;
+    for (ALsizei i = 0; i < n; ++i) s->queue.push_back(buffers[i]);
+}
+
+void alSourceUnqueueBuffers(ALuint id, ALsizei n, ALuint* buffers) {
+    Source* s = FindSource(id);
+    if (!s) return;
+    if (n > Played(*s)) return Fail(AL_INVALID_VALUE);
+    for (ALsizei i = 0; i < n; ++i) {
+        const Buffer* b = FindBuffer(s->queue.front());
+        // The position stays where it is in what remains.
+        if (b && s->state != AL_STOPPED) s->position -= static_cast<uint64_t>(b->frames) << kFractionBits;
+        buffers[i] = s->queue.front();
+        s->queue.erase(s->queue.begin());
+    }
 }
 
 void alSourcePlay(ALuint id) {

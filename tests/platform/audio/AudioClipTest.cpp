@@ -113,6 +113,26 @@ TEST_F(AudioClipContent, ClipsReadAheadAreTheClipsReadOnDemand) {
     EXPECT_EQ(audio.LoadClip("beep")->data(), read->data());
 }
 
+TEST_F(AudioClipContent, ClipsNothingHoldsAreLetGoAndReadAgainWhenAsked) {
+    AudioModule& audio = rt->Module<AudioModule>();
+    auto held = audio.LoadClip("wide");
+    ASSERT_NE(audio.LoadClip("beep"), nullptr);
+    auto bytes = ToneOgg(0.1);
+    ASSERT_NE(audio.LoadClipFromBytes("fromArchive", bytes.data(), bytes.size()), nullptr);
+    audio.AddClip(AudioClip::FromFloat("made", std::vector<float>(100, 0.1f), 1, 8000));
+    audio.ForgetUnusedClips();
+    EXPECT_FALSE(audio.HasCachedClip("beep"));
+    EXPECT_TRUE(audio.HasCachedClip("wide"));
+    // Those the folder does not have stay: nothing could read them again.
+    EXPECT_TRUE(audio.HasCachedClip("fromArchive"));
+    EXPECT_TRUE(audio.HasCachedClip("made"));
+    auto again = audio.LoadClip("beep");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->samples(), 12000u);
+    EXPECT_EQ(audio.LoadClip("wide"), held);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(AudioClipContent, BytesFromAnArchiveBecomeACachedClip) {
     AudioModule& audio = rt->Module<AudioModule>();
     auto bytes = ToneOgg(0.1);
