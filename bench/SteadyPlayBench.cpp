@@ -56,7 +56,7 @@ void SteadyPlay(benchmark::State& state, const std::string& scene, int w, int h,
         rt.Frame(kStep);
     }
     std::vector<double> ms;
-    uint64_t allocations = 0, worstAllocations = 0;
+    uint64_t allocations = 0, worstAllocations = 0, allocatingFrames = 0;
     for (auto _ : state) {
         player.BeforeFrame(rt);
         uint64_t a0 = AllocationCounter::Count();
@@ -68,6 +68,7 @@ void SteadyPlay(benchmark::State& state, const std::string& scene, int w, int h,
         uint64_t made = AllocationCounter::Count() - a0;
         allocations += made;
         worstAllocations = std::max(worstAllocations, made);
+        allocatingFrames += made > 0 ? 1 : 0;
         ms.push_back(spent);
         state.SetIterationTime(spent / 1000);
     }
@@ -77,6 +78,7 @@ void SteadyPlay(benchmark::State& state, const std::string& scene, int w, int h,
     state.counters["frame_p99_ms"] = Percentile(ms, 0.99);
     state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0;
     state.counters["allocs_worst_frame"] = static_cast<double>(worstAllocations);
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["drawn_frames"] = static_cast<double>(rm.framesDrawn());
     state.counters["drops"] = player.drops();
 }
