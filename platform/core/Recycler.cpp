@@ -67,3 +67,5 @@ void Recycler::Give(void* block, std::size_t size) noexcept {
     b->next = g_free[c];
     g_free[c] = b;
 }
+
+bool Recycler::Keeps() { return kKeep; }

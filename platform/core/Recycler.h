@@ -12,4 +12,6 @@ namespace Recycler {
 void* Take(std::size_t size);
 // Gives back a block from Take with the same size.
 void Give(void* block, std::size_t size) noexcept;
+// Whether blocks are kept at all (not under AddressSanitizer).
+bool Keeps();
 }  // namespace Recycler
