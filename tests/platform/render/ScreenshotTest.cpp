@@ -209,7 +209,9 @@ TEST_F(ScreenshotTest, ChangedTextDrawsAsTextMadeWithIt) {
         auto made = Draw(w, h);
         EXPECT_TRUE(changed == made) << c.before << " -> " << c.after;
         EXPECT_TRUE(changing->blockSize() == fresh->blockSize()) << c.before << " -> " << c.after;
-        if (std::string(c.before) != c.after) EXPECT_FALSE(first == changed) << c.before << " -> " << c.after;
+        if (std::string(c.before) != c.after) {
+            EXPECT_FALSE(first == changed) << c.before << " -> " << c.after;
+        }
         fresh->gameObject().SetActive(false);
     }
 }
