@@ -1,8 +1,15 @@
 #pragma once
 // Counts the program's heap allocations (every form of operator new) so a benchmark can
 // say how many one frame makes. The count only grows; take differences.
+// With TOYCLAW_ALLOC_STACKS=FILE in the environment, a benchmark can also record where the
+// allocations of some stretches come from (Recording), and write each different call stack
+// with its count to FILE as addresses in the program, for addr2line (WriteRecorded).
 #include <cstdint>
 
 namespace AllocationCounter {
 uint64_t Count();
+// Records the call stacks of the allocations made while on, when asked for.
+void Recording(bool on);
+// Appends what was recorded to the file, under the heading, and forgets it.
+void WriteRecorded(const char* heading);
 }  // namespace AllocationCounter

@@ -5,6 +5,7 @@
 //   pictures; its game seconds per wall second follow from the median. drawn:2 is the window
 //   of a machine without a GPU: each frame drawn by the rasteriser, copied into the window's
 //   surface and presented (on SDL's offscreen video driver, so no display is needed).
+// - BM_SteadyMachine/M/drawn: the same at 1280x720 for every machine, over 3000 frames.
 // - BM_VisitWorstFrame: a fresh visit drawn from its very first frame, so every picture is
 //   new when it first shows; the worst frame is the stall of art drawn for the first time.
 #include <benchmark/benchmark.h>
@@ -42,12 +43,12 @@ RuntimeSettings MachineSettings(int width, int height) {
     return s;
 }
 
-void BM_SteadyPlay(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    const bool drawn = state.range(2) != 0, onSurface = state.range(2) == 2;
+// drawing: 0 none, 1 headless on the rasteriser, 2 the rasteriser into a window's surface.
+void SteadyPlay(benchmark::State& state, const std::string& scene, int w, int h, int drawing) {
+    const bool drawn = drawing != 0;
     Runtime rt(MachineSettings(w, h));
-    if (!rt.LoadScene("e_01")) {
-        state.SkipWithError("scene e_01 is not baked");
+    if (!rt.LoadScene(scene)) {
+        state.SkipWithError(("scene " + scene + " is not baked").c_str());
         return;
     }
     Autoplay player;
@@ -57,7 +58,7 @@ void BM_SteadyPlay(benchmark::State& state) {
         rt.Frame(kStep);
     }
     std::unique_ptr<WindowHost> window;
-    if (onSurface) {
+    if (drawing == 2) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         window = std::make_unique<WindowHost>();
         WindowHost::Options o;
@@ -81,26 +82,35 @@ void BM_SteadyPlay(benchmark::State& state) {
         frame();
     }
     std::vector<double> ms;
-    uint64_t allocations = 0, worstAllocations = 0;
+    uint64_t allocations = 0, worstAllocations = 0, allocatingFrames = 0;
     for (auto _ : state) {
         player.BeforeFrame(rt);
         uint64_t a0 = AllocationCounter::Count();
         auto t0 = std::chrono::steady_clock::now();
+        AllocationCounter::Recording(true);
         frame();
+        AllocationCounter::Recording(false);
         double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         uint64_t made = AllocationCounter::Count() - a0;
         allocations += made;
         worstAllocations = std::max(worstAllocations, made);
+        allocatingFrames += made > 0 ? 1 : 0;
         ms.push_back(spent);
         state.SetIterationTime(spent / 1000);
     }
+    AllocationCounter::WriteRecorded((scene + (drawing == 2 ? " window " : drawn ? " drawn " : " undrawn ") + std::to_string(w) + "x" + std::to_string(h)).c_str());
     double frames = static_cast<double>(ms.size());
     state.counters["frame_median_ms"] = Percentile(ms, 0.5);
     state.counters["frame_p99_ms"] = Percentile(ms, 0.99);
     state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0;
     state.counters["allocs_worst_frame"] = static_cast<double>(worstAllocations);
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["drawn_frames"] = static_cast<double>(rm.framesDrawn());
     state.counters["drops"] = player.drops();
+}
+
+void BM_SteadyPlay(benchmark::State& state) {
+    SteadyPlay(state, "e_01", static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
 }
 BENCHMARK(BM_SteadyPlay)
     ->Args({1280, 720, 0})
@@ -134,6 +144,18 @@ void BM_VisitWorstFrame(benchmark::State& state) {
     state.counters["worst_frame_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
     state.counters["frame_median_ms"] = Percentile(ms, 0.5);
 }
+// Every machine, 3000 frames (50 s) of steady play, drawn or not: the allocations of a long
+// stretch, with the theme events and props that a short one at e_01 never meets.
+void BM_SteadyMachine(benchmark::State& state) {
+    SteadyPlay(state, "e_0" + std::to_string(state.range(0)), 1280, 720, static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_SteadyMachine)
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6}, {0, 1}})
+    ->ArgNames({"machine", "drawn"})
+    ->Iterations(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_VisitWorstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -160,11 +160,7 @@ AudioSource* MgrAudio::KeyedPlay(Table& table, const std::string& name, bool loo
             // Looks only in the scene and archive tables: the persistent entry stays for a replay.
             ReleaseSound(name, length, false);
         } else {
-            Ref<GameObject> object(go);
-            Ref<MgrAudio> self(this);
-            App::Tool()->DelayCall(length, [self, object, name] {
-                if (self && object) self->ReleaseSound(name, 0, false);
-            });
+            App::Tool()->StartSequence(ReleaseLater(Ref<MgrAudio>(this), Ref<GameObject>(go), name, length, false));
         }
     }
     return source;
@@ -215,10 +211,20 @@ AudioSource* MgrAudio::PlaySoundOn(GameObject* object, const std::string& name, 
 }
 
 void MgrAudio::ReleaseSound(const std::string& name, float delay, bool persistent) {
-    Ref<MgrAudio> self(this);
-    App::Tool()->DelayCall(delay, [self, name, persistent] {
-        if (self) self->ReleaseNow(name, persistent);
-    });
+    App::Tool()->StartSequence(ReleaseLater(Ref<MgrAudio>(this), {}, name, delay, persistent));
+}
+
+// As the tool manager's DelayCall waits, with the values in the sequence's frame (whose memory
+// is reused) rather than in a call object on the heap. With an object, the release waits for a
+// frame more, once the object is still there; without one, it goes now.
+Sequence MgrAudio::ReleaseLater(Ref<MgrAudio> self, Ref<GameObject> object, std::string name, float delay,
+                                bool persistent) {
+    bool forObject = static_cast<bool>(object);
+    if (delay > 0) co_await Seconds(delay);
+    else co_await NextFrame();
+    if (!self) co_return;
+    if (!forObject) self->ReleaseNow(name, persistent);
+    else if (object) self->ReleaseSound(name, 0, persistent);
 }
 
 void MgrAudio::ReleaseNow(const std::string& name, bool persistent) {

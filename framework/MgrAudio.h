@@ -97,6 +97,8 @@ private:
     void ShowMuted(bool muted);
     void FollowMute();
     void ReleaseNow(const std::string& name, bool persistent);
+    static Sequence ReleaseLater(Ref<MgrAudio> self, Ref<GameObject> object, std::string name, float delay,
+                                 bool persistent);
     void DestroySound(AudioSource* source);
     void OnArchivedClip(const std::string& name, std::shared_ptr<AudioClip> clip, SourceCallback callback, bool loop,
                         float volume);

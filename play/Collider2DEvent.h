@@ -2,32 +2,45 @@
 // Re-publishes an object's 2D trigger and collision moments as delegates, so a behaviour
 // elsewhere (the claw hook) can react to the triggers of child objects.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/objects/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 
+// The handlers are shared and never changed in place (a change makes a new list), so a
+// handler may subscribe or unsubscribe while they are called, without a copy per call.
 template <class... Args>
 class Delegate {
 public:
     using Handler = std::function<void(Args...)>;
+    using Handlers = std::vector<std::pair<int, Handler>>;
     int Add(Handler h) {
-        handlers_.emplace_back(next_, std::move(h));
+        auto next = handlers_ ? std::make_shared<Handlers>(*handlers_) : std::make_shared<Handlers>();
+        next->emplace_back(next_, std::move(h));
+        handlers_ = std::move(next);
         return next_++;
     }
     void Remove(int id) {
-        for (auto it = handlers_.begin(); it != handlers_.end(); ++it)
-            if (it->first == id) { handlers_.erase(it); return; }
+        if (!handlers_) return;
+        for (size_t i = 0; i < handlers_->size(); ++i)
+            if ((*handlers_)[i].first == id) {
+                auto next = std::make_shared<Handlers>(*handlers_);
+                next->erase(next->begin() + static_cast<long>(i));
+                handlers_ = next->empty() ? nullptr : std::move(next);
+                return;
+            }
     }
-    bool empty() const { return handlers_.empty(); }
+    bool empty() const { return !handlers_; }
     void Invoke(Args... args) const {
-        auto copy = handlers_;  // a handler may subscribe or unsubscribe
-        for (auto& [id, h] : copy) h(args...);
+        std::shared_ptr<const Handlers> held = handlers_;  // as they were when the call began
+        if (!held) return;
+        for (auto& entry : *held) entry.second(args...);
     }
 
 private:
-    std::vector<std::pair<int, Handler>> handlers_;
+    std::shared_ptr<const Handlers> handlers_;  // null when there are none
     int next_ = 1;
 };
 

@@ -70,15 +70,17 @@ void WaterSurface::LateUpdate() {
     for (Ripple& r : ripples_) r.age += dt;
     ripples_.erase(std::remove_if(ripples_.begin(), ripples_.end(), [this](const Ripple& r) { return r.age >= rippleLife; }),
                    ripples_.end());
-    std::vector<Tracked> next;
+    // The lists of this frame and the last take turns, so the tracking makes none.
+    std::vector<Tracked>& next = trackedScratch_;
+    next.clear();
     for (auto& c : crossers)
         if (c && c->gameObject().activeInHierarchy()) Track(*c, crossersTracked_, next);
-    crossersTracked_ = std::move(next);
+    std::swap(crossersTracked_, next);
     if (frame_++ % kBallScanEvery == 0) {
-        std::vector<Tracked> balls;
-        for (CapsuleBall* ball : runtime().world().FindObjectsOfType<CapsuleBall>())
-            Track(ball->transform(), ballsTracked_, balls);
-        ballsTracked_ = std::move(balls);
+        next.clear();
+        runtime().world().FindObjectsOfType(balls_);
+        for (CapsuleBall* ball : balls_) Track(ball->transform(), ballsTracked_, next);
+        std::swap(ballsTracked_, next);
     }
     Redraw();
 }

@@ -7,6 +7,8 @@
 #include "platform/objects/Behaviour.h"
 #include "platform/reflect/TypeRegistry.h"
 
+class CapsuleBall;
+
 class LineRenderer;
 
 class WaterSurface : public Behaviour {
@@ -49,7 +51,8 @@ private:
     void Track(Transform& t, const std::vector<Tracked>& before, std::vector<Tracked>& next);
     void Redraw();
     std::vector<Ripple> ripples_;
-    std::vector<Tracked> crossersTracked_, ballsTracked_;
+    std::vector<Tracked> crossersTracked_, ballsTracked_, trackedScratch_;
+    std::vector<CapsuleBall*> balls_;  // the last scan's, kept
     float time_ = 0;
     int frame_ = 0;
     Ref<LineRenderer> drawn_;  // `line`, or the one on this object

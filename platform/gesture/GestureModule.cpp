@@ -1,8 +1,6 @@
 #include "platform/gesture/GestureModule.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/Runtime.h"
 #include "platform/gesture/DragRecognizer.h"
@@ -19,22 +17,38 @@ Vec2 GestureModule::FingerPosition(int index) const {
     return index == 0 ? lastPrimary_ : Vec2{};
 }
 
+namespace {
+
+using Handlers = std::vector<std::pair<int, GestureModule::FingerHandler>>;
+
+void AddTo(std::shared_ptr<const Handlers>& list, int id, GestureModule::FingerHandler handler) {
+    auto next = list ? std::make_shared<Handlers>(*list) : std::make_shared<Handlers>();
+    next->push_back({id, std::move(handler)});
+    list = std::move(next);
+}
+
+void RemoveFrom(std::shared_ptr<const Handlers>& list, int id) {
+    if (!list || std::none_of(list->begin(), list->end(), [id](auto& h) { return h.first == id; })) return;
+    auto next = std::make_shared<Handlers>(*list);
+    next->erase(std::remove_if(next->begin(), next->end(), [id](auto& h) { return h.first == id; }), next->end());
+    list = next->empty() ? nullptr : std::move(next);
+}
+
+}  // namespace
+
 int GestureModule::AddFingerDownListener(FingerHandler handler) {
-    downHandlers_.push_back({nextId_, std::move(handler)});
+    AddTo(downHandlers_, nextId_, std::move(handler));
     return nextId_++;
 }
 
 int GestureModule::AddFingerUpListener(FingerHandler handler) {
-    upHandlers_.push_back({nextId_, std::move(handler)});
+    AddTo(upHandlers_, nextId_, std::move(handler));
     return nextId_++;
 }
 
 void GestureModule::RemoveListener(int id) {
-    auto drop = [id](auto& list) {
-        list.erase(std::remove_if(list.begin(), list.end(), [id](auto& h) { return h.first == id; }), list.end());
-    };
-    drop(downHandlers_);
-    drop(upHandlers_);
+    RemoveFrom(downHandlers_, id);
+    RemoveFrom(upHandlers_, id);
 }
 
 GestureInput* GestureModule::activeInput() const {
@@ -64,6 +78,11 @@ void GestureModule::Unregister(DragRecognizer& recognizer) {
                        recognizers_.end());
 }
 
+GestureModule::Raised& GestureModule::NextRaised() {
+    if (raisedCount_ == events_.size()) events_.emplace_back();
+    return events_[raisedCount_++];
+}
+
 void GestureModule::OnInput() {
     steps_ = 0;
     const Input& input = runtime_.input();
@@ -71,58 +90,66 @@ void GestureModule::OnInput() {
     // Fingers lifted last frame are gone; the others keep their order of touching.
     fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const GestureFinger& f) { return !f.down; }),
                    fingers_.end());
-    events_.clear();
+    raisedCount_ = 0;
     for (auto& f : fingers_) {
         f.began = false;
         f.previousPosition = f.position;
     }
-    // Held fingers by id, and the count held: a new finger's index is the count before it.
-    std::unordered_map<int, size_t> held;
+    // The count held: a new finger's index is the count before it. A finger id is held by at
+    // most one finger that is down (a lifted one may share it within the frame).
     int heldCount = 0;
     for (size_t i = 0; i < fingers_.size(); ++i) {
-        held[fingers_[i].id] = i;
         ++heldCount;
         ++steps_;
     }
+    auto heldAt = [this](int id) {
+        for (size_t i = 0; i < fingers_.size(); ++i)
+            if (fingers_[i].down && fingers_[i].id == id) return i;
+        return fingers_.size();
+    };
     auto lift = [&](size_t at) {
         GestureFinger& f = fingers_[at];
         f.down = false;
-        held.erase(f.id);
         --heldCount;
         // The recognisers see the fingers as they were at this moment.
         Number();
-        events_.push_back({false, f, fingers_});
+        Raised& r = NextRaised();
+        r.down = false;
+        r.finger = f;
+        r.fingers.assign(fingers_.begin(), fingers_.end());
     };
     // In the order they happened: a finger may come up and go down again within one frame.
     for (const FingerEvent& e : input.fingerEvents()) {
         ++steps_;
-        auto it = held.find(e.fingerId);
+        size_t at = heldAt(e.fingerId);
         if (e.phase == TouchPhase::Began) {
-            if (it != held.end()) continue;
+            if (at != fingers_.size()) continue;
             GestureFinger f;
             f.id = e.fingerId;
             f.position = f.previousPosition = f.startPosition = e.position;
             f.startTime = now;
             f.began = true;
             f.index = heldCount++;
-            held[f.id] = fingers_.size();
             fingers_.push_back(f);
-            events_.push_back({true, fingers_.back(), {}});
+            Raised& r = NextRaised();
+            r.down = true;
+            r.finger = fingers_.back();
+            r.fingers.clear();
             continue;
         }
-        if (it == held.end()) continue;
-        fingers_[it->second].position = e.position;
-        if (e.phase == TouchPhase::Ended) lift(it->second);
+        if (at == fingers_.size()) continue;
+        fingers_[at].position = e.position;
+        if (e.phase == TouchPhase::Ended) lift(at);
     }
     // A finger Input no longer reports (focus lost) is lifted where it was.
-    std::unordered_set<int> reported;
-    for (const Touch& t : input.touches()) {
-        reported.insert(t.fingerId);
-        ++steps_;
-    }
+    const auto& touches = input.touches();
+    steps_ += touches.size();
     for (size_t i = 0; i < fingers_.size(); ++i) {
         ++steps_;
-        if (fingers_[i].down && !reported.count(fingers_[i].id)) lift(i);
+        int id = fingers_[i].id;
+        if (fingers_[i].down &&
+            std::none_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; }))
+            lift(i);
     }
     Number();
     if (!fingers_.empty()) lastPrimary_ = fingers_.front().position;
@@ -142,29 +169,33 @@ void GestureModule::Dispatch() {
     if (dispatchedFrame_ == frame) return;
     dispatchedFrame_ = frame;
 
-    // Copies: handlers may add or remove listeners, inputs and recognisers.
-    auto raise = [this](const GestureFinger& f, const std::vector<std::pair<int, FingerHandler>>& handlers,
+    // Handlers may add or remove listeners, inputs and recognisers: each call goes through
+    // the lists as they were when it began.
+    auto raise = [this](const GestureFinger& f, const std::shared_ptr<const Handlers>& handlers,
                         Event GestureInput::*event) {
-        auto hs = handlers;
-        for (auto& [id, h] : hs) h(f);
-        auto ins = inputs_;
-        for (auto& r : ins)
+        if (std::shared_ptr<const Handlers> hs = handlers)
+            for (auto& entry : *hs) entry.second(f);
+        auto ins = inputLists_.Borrow();
+        ins->assign(inputs_.begin(), inputs_.end());
+        for (auto& r : *ins)
             if (GestureInput* g = r.get(); g && g->isActiveAndEnabled()) {
                 g->lastFinger = f;
                 (g->*event).Invoke();
             }
     };
     auto recognize = [this](const std::vector<GestureFinger>& fingers) {
-        auto recs = recognizers_;
-        for (auto& r : recs)
+        auto recs = recognizerLists_.Borrow();
+        recs->assign(recognizers_.begin(), recognizers_.end());
+        for (auto& r : *recs)
             if (DragRecognizer* d = r.get(); d && d->isActiveAndEnabled()) d->Recognize(fingers);
     };
     // Downs, then the recognisers, then ups; a lift the recognisers see as it happened, so a
     // drag ends before the same finger touches again.
-    auto events = std::move(events_);
-    events_.clear();
+    size_t count = raisedCount_;
+    raisedCount_ = 0;
     bool recognizedSince = false;
-    for (const Raised& e : events) {
+    for (size_t i = 0; i < count; ++i) {
+        const Raised& e = events_[i];
         if (e.down) {
             raise(e.finger, downHandlers_, &GestureInput::onFingerDown);
             recognizedSince = false;
@@ -178,7 +209,8 @@ void GestureModule::Dispatch() {
 }
 
 void GestureModule::Suspend() {
-    auto recs = recognizers_;
-    for (auto& r : recs)
+    auto recs = recognizerLists_.Borrow();
+    recs->assign(recognizers_.begin(), recognizers_.end());
+    for (auto& r : *recs)
         if (DragRecognizer* d = r.get()) d->Cancel();
 }

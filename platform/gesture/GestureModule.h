@@ -4,9 +4,11 @@
 // the recognisers run while an enabled GestureInput exists (the game's input object), from
 // that object's Update, so handlers run among the frame's moments like any other code.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/RuntimeModule.h"
+#include "platform/core/KeptLists.h"
 #include "platform/core/Math.h"
 #include "platform/objects/Object.h"
 
@@ -74,11 +76,20 @@ private:
         std::vector<GestureFinger> fingers;  // for a lift: every finger at that moment
     };
     void Number();
-    std::vector<Raised> events_;  // this frame's downs and ups in order, for Dispatch
+    // This frame's downs and ups in order, for Dispatch: the first raisedCount_; the rest is
+    // kept storage, so a frame's events reuse the last ones' lists.
+    std::vector<Raised> events_;
+    size_t raisedCount_ = 0;
+    Raised& NextRaised();
     Vec2 lastPrimary_;
     std::vector<Ref<GestureInput>> inputs_;
     std::vector<Ref<DragRecognizer>> recognizers_;
-    std::vector<std::pair<int, FingerHandler>> downHandlers_, upHandlers_;
+    // Shared and never changed in place, so a handler may add or remove listeners while they
+    // are called; null when there are none.
+    using Handlers = std::vector<std::pair<int, FingerHandler>>;
+    std::shared_ptr<const Handlers> downHandlers_, upHandlers_;
+    KeptLists<Ref<GestureInput>> inputLists_;
+    KeptLists<Ref<DragRecognizer>> recognizerLists_;
     int nextId_ = 1;
     uint64_t dispatchedFrame_ = 0;
 };

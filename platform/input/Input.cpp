@@ -2,6 +2,22 @@
 
 #include <algorithm>
 
+namespace {
+
+// The place kept for a finger id, or null.
+size_t* Find(std::vector<std::pair<int, size_t>>& index, int id) {
+    for (auto& [key, place] : index)
+        if (key == id) return &place;
+    return nullptr;
+}
+
+void Set(std::vector<std::pair<int, size_t>>& index, int id, size_t place) {
+    if (size_t* p = Find(index, id)) *p = place;
+    else index.emplace_back(id, place);
+}
+
+}  // namespace
+
 void Input::ReleaseAll() {
     for (auto& f : fingers_) queue_.push_back({EventKind::Up, f.id, f.position, {}});
     for (auto& k : held_) queue_.push_back({EventKind::KeyUp, 0, {}, k});
@@ -17,7 +33,7 @@ void Input::BeginFrame() {
         Finger& f = fingers_[i];
         f.began = f.moved = false;
         f.previous = f.position;
-        fingerIndex_[f.id] = i;
+        Set(fingerIndex_, f.id, i);
         ++steps_;
     }
     down_.clear();
@@ -25,27 +41,26 @@ void Input::BeginFrame() {
     events_.clear();
     // A move that a later move of the same finger replaces is dropped when the frame's events
     // are complete: found through each finger's last event, not by searching back.
-    std::unordered_map<int, size_t> lastEvent;
-    std::vector<bool> replaced;
+    lastEvent_.clear();
+    replaced_.clear();
     auto record = [&](int finger, TouchPhase phase, Vec2 position) {
         ++steps_;
-        auto last = lastEvent.find(finger);
-        if (phase == TouchPhase::Moved && last != lastEvent.end() && events_[last->second].phase == TouchPhase::Moved)
-            replaced[last->second] = true;
-        lastEvent[finger] = events_.size();
+        size_t* last = Find(lastEvent_, finger);
+        if (phase == TouchPhase::Moved && last && events_[*last].phase == TouchPhase::Moved) replaced_[*last] = true;
+        Set(lastEvent_, finger, events_.size());
         events_.push_back({finger, phase, position});
-        replaced.push_back(false);
+        replaced_.push_back(false);
     };
     primaryDown_ = primaryUp_ = false;
 
     for (auto& e : queue_) {
         ++steps_;
-        auto found = fingerIndex_.find(e.finger);
-        auto it = found == fingerIndex_.end() ? fingers_.end() : fingers_.begin() + static_cast<long>(found->second);
+        size_t* found = Find(fingerIndex_, e.finger);
+        auto it = !found ? fingers_.end() : fingers_.begin() + static_cast<long>(*found);
         switch (e.kind) {
             case EventKind::Down:
                 if (it == fingers_.end()) {
-                    fingerIndex_[e.finger] = fingers_.size();
+                    Set(fingerIndex_, e.finger, fingers_.size());
                     fingers_.push_back({e.finger, e.position, e.position, true, false, false});
                     record(e.finger, TouchPhase::Began, e.position);
                 } else if (it->ended) {
@@ -97,7 +112,7 @@ void Input::BeginFrame() {
     queue_.clear();
     size_t kept = 0;
     for (size_t i = 0; i < events_.size(); ++i)
-        if (!replaced[i]) events_[kept++] = events_[i];
+        if (!replaced_[i]) events_[kept++] = events_[i];
     events_.resize(kept);
 
     touches_.clear();

@@ -3,7 +3,6 @@
 // script, the autoplayer) queue events; the runtime applies them at the start of each frame.
 // Positions are screen pixels with the origin at the bottom-left, y up.
 #include <set>
-#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -81,7 +80,10 @@ private:
     };
     std::vector<QueuedEvent> queue_;
     std::vector<Finger> fingers_;
-    std::unordered_map<int, size_t> fingerIndex_;  // id -> place in fingers_
+    // id -> place in fingers_, and id -> its last event this frame: a few fingers, so flat
+    // lists kept from frame to frame.
+    std::vector<std::pair<int, size_t>> fingerIndex_, lastEvent_;
+    std::vector<bool> replaced_;  // by event: a later move of the same finger replaces it
     size_t steps_ = 0;
     std::vector<Touch> touches_;
     std::vector<FingerEvent> events_;

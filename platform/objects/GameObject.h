@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/RecyclingAllocator.h"
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Transform.h"
 
@@ -145,6 +146,14 @@ public:
             if (auto* t = c->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
+    // Calls f(T*) for each in GetComponentsInChildren's order, making no list; f must not add
+    // or remove components or objects here.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& f, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        ForEachComponent<T>(f);
+        for (Transform* c : transform_->children()) c->gameObject().ForEachComponentInChildren<T>(f, includeInactive);
+    }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -159,7 +168,9 @@ public:
     }
     // A component whose registered type is typeName or derives from it.
     Component* GetComponentByTypeName(const std::string& typeName) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Its memory comes from the Recycler: objects are made and let go of all through play.
+    using ComponentList = std::vector<std::unique_ptr<Component>, RecyclingAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
 private:
     friend class World;
@@ -181,7 +192,7 @@ private:
     bool destroyPending_ = false;
     int sceneIndex_ = 0;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 template <class T>

@@ -1,9 +1,12 @@
 #pragma once
 // Base of everything in a world that others may refer to: game objects and components.
 // References between objects are weak (Ref<T>): they read empty once the target is destroyed.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+
+#include "platform/core/Recycler.h"
 
 class Object;
 
@@ -18,6 +21,10 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects come and go all through play (a coin, a one-shot sound): their memory is reused.
+    static void* operator new(std::size_t size) { return Recycler::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { Recycler::Give(p, size); }
 
     const std::shared_ptr<ObjectLife>& life() const { return life_; }
     uint64_t instanceId() const { return instanceId_; }

@@ -117,8 +117,9 @@ void World::UpdateActivity(GameObject* go, bool parentActive) {
         }
     }
     if (!alive) return;
-    std::vector<Transform*> kids = go->transform_->children_;
-    for (Transform* t : kids) {
+    auto kids = childLists_.Borrow();
+    kids->assign(go->transform_->children_.begin(), go->transform_->children_.end());
+    for (Transform* t : *kids) {
         Ref<Transform> child(t);
         if (child && alive && go->activeInHierarchy_ == now) UpdateActivity(&t->gameObject(), now);
     }
@@ -174,11 +175,13 @@ void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 void World::DestroyObjectNow(GameObject* go) {
     if (!go || !go->life()->object) return;
     go->destroyPending_ = true;
-    std::vector<GameObject*> subtree;
+    auto subtreeLease = subtreeLists_.Borrow();
+    std::vector<GameObject*>& subtree = *subtreeLease;
     CollectSubtree(go, subtree);
-    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+    auto refs = subtreeRefLists_.Borrow();
+    refs->assign(subtree.begin(), subtree.end());
     // Disabled first, then destroyed, so OnDestroy handlers see a quiet world.
-    for (auto& r : refs) {
+    for (auto& r : *refs) {
         if (!r) continue;
         r->destroyPending_ = true;
         for (size_t i = 0; r && i < r->components_.size(); ++i)
@@ -187,7 +190,7 @@ void World::DestroyObjectNow(GameObject* go) {
                 Deactivate(b);
             }
     }
-    for (auto& r : refs) {
+    for (auto& r : *refs) {
         if (!r) continue;
         for (size_t i = 0; r && i < r->components_.size(); ++i) {
             Component* c = r->components_[i].get();

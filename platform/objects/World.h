@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/KeptLists.h"
 #include "platform/core/TypeSlot.h"
 #include "platform/objects/GameObject.h"
 
@@ -199,6 +200,9 @@ private:
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<Ref<Component>> pendingCreation_;
+    KeptLists<Transform*> childLists_;          // UpdateActivity, by depth
+    KeptLists<GameObject*> subtreeLists_;       // DestroyObjectNow, by depth
+    KeptLists<Ref<GameObject>> subtreeRefLists_;
     int creationDepth_ = 0;
     bool needsCompact_ = false;
     int iterating_ = 0;

@@ -841,7 +841,8 @@ void PhysicsModule::DispatchContacts() {
 }
 
 void PhysicsModule::ExitAllPairsOf(Collider2D& c) {
-    std::vector<std::pair<Ref<Collider2D>, bool>> others;
+    auto lease = exitLists_.Borrow();  // an exit handler may deactivate another collider
+    std::vector<std::pair<Ref<Collider2D>, bool>>& others = *lease;
     auto keep = pairs_.begin();
     for (auto it = pairs_.begin(); it != pairs_.end(); ++it) {
         if (it->a == &c || it->b == &c) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Runtime.h"
+#include "platform/core/KeptLists.h"
 #include "platform/core/Math.h"
 #include "platform/physics/ColliderShapes.h"
 #include "platform/physics/Collision2D.h"
@@ -145,6 +146,7 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<AreaEffector2D*> effectors_;
     std::vector<Pair> pairs_;     // touching after the last step, sorted by key
+    KeptLists<std::pair<Ref<Collider2D>, bool>> exitLists_;  // ExitAllPairsOf's, by depth
     std::vector<Pair> scratch_;
     // The step's pairs in the order found, their keys as last sorted, and which of them
     // (by place in that order) make the sorted list.

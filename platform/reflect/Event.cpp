@@ -4,20 +4,48 @@
 #include "platform/objects/GameObject.h"
 #include "platform/reflect/TypeRegistry.h"
 
+void Event::AddBinding(Binding binding) {
+    auto next = bindings_ ? std::make_shared<std::vector<Binding>>(*bindings_) : std::make_shared<std::vector<Binding>>();
+    next->push_back(std::move(binding));
+    bindings_ = std::move(next);
+}
+
+const std::vector<Event::Binding>& Event::bindings() const {
+    static const std::vector<Binding> none;
+    return bindings_ ? *bindings_ : none;
+}
+
 int Event::AddListener(std::function<void()> listener) {
     int id = nextId_++;
-    listeners_.emplace_back(id, std::move(listener));
+    auto next = listeners_ ? std::make_shared<Listeners>(*listeners_) : std::make_shared<Listeners>();
+    next->emplace_back(id, std::move(listener));
+    listeners_ = std::move(next);
     return id;
 }
 
 void Event::RemoveListener(int id) {
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-        if (it->first == id) { listeners_.erase(it); return; }
+    if (!listeners_) return;
+    for (auto it = listeners_->begin(); it != listeners_->end(); ++it)
+        if (it->first == id) {
+            if (listeners_->size() == 1) {
+                listeners_.reset();
+                return;
+            }
+            auto next = std::make_shared<Listeners>(*listeners_);
+            next->erase(next->begin() + (it - listeners_->begin()));
+            listeners_ = std::move(next);
+            return;
+        }
 }
 
 void Event::Invoke() const {
-    auto bindings = bindings_;
-    auto listeners = listeners_;
+    // Held for the whole call: a handler that changes the lists leaves these as they were.
+    std::shared_ptr<const std::vector<Binding>> held = bindings_;
+    std::shared_ptr<const Listeners> heldListeners = listeners_;
+    static const std::vector<Binding> noBindings;
+    static const Listeners noListeners;
+    const std::vector<Binding>& bindings = held ? *held : noBindings;
+    const Listeners& listeners = heldListeners ? *heldListeners : noListeners;
     for (auto& b : bindings) {
         GameObject* target = b.target.get();
         if (!target) continue;  // its object is gone: the call is skipped, like any dead reference

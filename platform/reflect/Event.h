@@ -1,7 +1,10 @@
 #pragma once
 // A parameterless event list: calls bound in scene files ("Claw" -> "PlierClaw.ClawIdle")
-// plus listeners added by code. Invoking copies the list first, so a handler may change it.
+// plus listeners added by code. A handler may change the lists while they are called: they
+// are shared, never changed in place (a change makes new ones), so invoking reads the lists
+// as they were when it began without copying them.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,18 +21,20 @@ public:
         std::string operation;
         Arg arg;
     };
-    void AddBinding(Binding binding) { bindings_.push_back(std::move(binding)); }
+    using Listeners = std::vector<std::pair<int, std::function<void()>>>;
+    void AddBinding(Binding binding);
     int AddListener(std::function<void()> listener);
     void RemoveListener(int id);
-    void RemoveAllListeners() { listeners_.clear(); }
-    void Clear() { listeners_.clear(); bindings_.clear(); }
+    void RemoveAllListeners() { listeners_.reset(); }
+    void Clear() { listeners_.reset(); bindings_.reset(); }
     void Invoke() const;
-    bool empty() const { return listeners_.empty() && bindings_.empty(); }
-    const std::vector<Binding>& bindings() const { return bindings_; }
-    size_t listenerCount() const { return listeners_.size(); }
+    bool empty() const { return !listeners_ && !bindings_; }
+    const std::vector<Binding>& bindings() const;
+    size_t listenerCount() const { return listeners_ ? listeners_->size() : 0; }
 
 private:
-    std::vector<Binding> bindings_;
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    // Null when empty.
+    std::shared_ptr<const std::vector<Binding>> bindings_;
+    std::shared_ptr<const Listeners> listeners_;
     int nextId_ = 1;
 };

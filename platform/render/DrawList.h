@@ -69,7 +69,13 @@ public:
 
 private:
     DrawCommand& Slot() {
-        if (count_ == commands_.size()) commands_.emplace_back();
+        if (count_ == commands_.size()) {
+            // A new slot starts with room for a quad, what most commands are, rather than
+            // growing to it a vertex at a time.
+            DrawCommand& d = commands_.emplace_back();
+            d.vertices.reserve(4);
+            d.indices.reserve(6);
+        }
         return commands_[count_++];
     }
     std::vector<DrawCommand> commands_;  // the first count_ are this frame's

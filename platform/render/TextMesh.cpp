@@ -38,7 +38,6 @@ void TextMesh::Build(float ppu) {
     int px = std::clamp(static_cast<int>(std::lround(fontSize * ppu)), 4, 512);
     int outline = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * ppu))) : 0;
     if (px == builtPx_ && outline == builtOutline_ && text == builtText_) return;
-    ReleaseLines();
     builtText_ = text;
     builtPx_ = px;
     builtOutline_ = outline;
@@ -48,26 +47,49 @@ void TextMesh::Build(float ppu) {
     FontStore& fonts = rt.Module<FontStore>();
     TextureStore& store = rt.Module<TextureStore>();
     lineSkip_ = fonts.LineSkip(px);
-    std::vector<uint8_t> rgba;
-    size_t start = 0;
+    // The lines' pictures are drawn again in place (a new version of the same picture) and
+    // the pixels go through kept buffers, so a changing text (the coin counter) makes nothing.
+    auto picture = [&store](uint32_t& id, int w, int h, const uint8_t* rgba) {
+        if (id) store.Update(id, w, h, rgba);
+        else id = store.Create(w, h, rgba);
+    };
+    auto release = [&store](uint32_t& id) {
+        if (id) store.Release(id);
+        id = 0;
+    };
+    std::vector<uint8_t>& rgba = rgba_;
+    size_t start = 0, count = 0;
     float widest = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        Line l;
+        if (count == lines_.size()) lines_.emplace_back();
+        Line& l = lines_[count++];
+        line_.assign(text, start, end - start);
         int w = 0, h = 0;
-        if (fonts.RenderLine(text.substr(start, end - start), px, 0, w, h, rgba)) {
-            l.fill = store.Create(w, h, rgba.data());
+        if (fonts.RenderLine(line_, px, 0, w, h, rgba)) {
+            picture(l.fill, w, h, rgba.data());
             l.w = w, l.h = h;
-            if (outline > 0 && fonts.RenderLine(text.substr(start, end - start), px, outline, w, h, rgba)) {
-                l.outline = store.Create(w, h, rgba.data());
+            if (outline > 0 && fonts.RenderLine(line_, px, outline, w, h, rgba)) {
+                picture(l.outline, w, h, rgba.data());
                 l.ow = w, l.oh = h;
+            } else {
+                release(l.outline);
+                l.ow = l.oh = 0;
             }
+        } else {
+            release(l.fill);
+            release(l.outline);
+            l = Line{};
         }
         widest = std::max(widest, static_cast<float>(l.w));
-        lines_.push_back(l);
         start = end + 1;
     }
+    for (size_t i = count; i < lines_.size(); ++i) {
+        release(lines_[i].fill);
+        release(lines_[i].outline);
+    }
+    lines_.resize(count);
     block_ = {widest / builtPpu_, static_cast<float>(lineSkip_ * static_cast<int>(lines_.size())) / builtPpu_};
 }
 

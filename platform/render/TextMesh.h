@@ -53,6 +53,8 @@ private:
     Runtime* rt_ = nullptr;  // kept for releasing the pictures when destroyed
     std::vector<Line> lines_;
     std::string builtText_;
+    std::string line_;           // Build's, kept
+    std::vector<uint8_t> rgba_;  // Build's, kept
     int builtPx_ = -1, builtOutline_ = -1;
     int lineSkip_ = 0;
     float builtPpu_ = 1;

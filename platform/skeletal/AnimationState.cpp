@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/RecyclingAllocator.h"
+
 float TrackEntry::animationTime() const {
     float d = animation->duration;
     float t = std::max(trackTime, 0.0f);
@@ -18,7 +20,7 @@ AnimationState::Track& AnimationState::EnsureTrack(int track) {
 }
 
 std::shared_ptr<TrackEntry> AnimationState::MakeEntry(int track, const AnimationData* a, bool loop, float delay) {
-    auto e = std::make_shared<TrackEntry>();
+    auto e = std::allocate_shared<TrackEntry>(RecyclingAllocator<TrackEntry>());
     e->animation = a;
     e->track = track;
     e->loop = loop;
@@ -106,12 +108,9 @@ void AnimationState::Fire(TrackEntry& e, const std::shared_ptr<TrackEntry>& keep
     bool first = !e.fired_;
     e.fired_ = true;
     auto inRange = [&](float t) { return (t > from || (first && t == from)) && t <= to; };
-    struct Item {
-        float t;
-        int iteration, kind;  // kind 0: event, 1: complete
-        const EventKey* key;
-    };
-    std::vector<Item> items;
+    using Item = Fired;
+    std::vector<Item>& items = fired_;  // Fire never runs inside itself: callbacks wait
+    items.clear();
     const AnimationData& a = *e.animation;
     float d = a.duration;
     if (d <= 0) {
@@ -133,11 +132,14 @@ void AnimationState::Fire(TrackEntry& e, const std::shared_ptr<TrackEntry>& keep
             if (inRange(key.time)) items.push_back({key.time, 0, 0, &key});
         if (inRange(d)) items.push_back({d, 0, 1, nullptr});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
+    // A stable insertion sort: a step holds a few items, and it needs no buffer.
+    auto before = [](const Item& x, const Item& y) {
         if (x.t != y.t) return x.t < y.t;
         if (x.iteration != y.iteration) return x.iteration < y.iteration;
         return x.kind < y.kind;
-    });
+    };
+    for (size_t i = 1; i < items.size(); ++i)
+        for (size_t j = i; j > 0 && before(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
     for (auto& it : items) {
         if (it.kind == 1) {
             ++e.completions_;
@@ -170,7 +172,7 @@ void AnimationState::Update(float dt) {
                     left = (next - t.nextStartAt) / s;
                     e->trackTime = t.nextStartAt;
                     std::shared_ptr<TrackEntry> n = t.queue.front();
-                    t.queue.pop_front();
+                    t.queue.erase(t.queue.begin());
                     Begin(t, n);
                     e = n;
                     continue;
@@ -305,7 +307,10 @@ void AnimationState::DeliverCallbacks() {
     // Callbacks may add more (a complete handler that sets the next animation): those are
     // delivered in the same call, after the ones already waiting.
     for (int round = 0; round < 100 && !pending_.empty(); ++round) {
-        std::vector<Pending> batch;
+        // Two lists take turns, so neither is made again; a delivery inside a callback makes
+        // a list of its own.
+        std::vector<Pending> batch = std::move(delivering_);
+        batch.clear();
         batch.swap(pending_);
         for (auto& p : batch) {
             TrackEntry& e = *p.entry;
@@ -328,5 +333,7 @@ void AnimationState::DeliverCallbacks() {
                     break;
             }
         }
+        batch.clear();
+        delivering_ = std::move(batch);
     }
 }

@@ -5,7 +5,6 @@
 // the end of the loop under way) plus its delay. Start, event, complete (at every loop end)
 // and end callbacks are collected while time advances and delivered afterwards, in order,
 // by DeliverCallbacks: a callback may set or queue animations safely.
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,7 +75,7 @@ public:
 private:
     struct Track {
         std::shared_ptr<TrackEntry> current;
-        std::deque<std::shared_ptr<TrackEntry>> queue;
+        std::vector<std::shared_ptr<TrackEntry>> queue;  // a few at most: a list keeps its memory
         float nextStartAt = -1;  // in the current entry's track time
     };
     struct Pending {
@@ -94,5 +93,13 @@ private:
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Track> tracks_;
     std::vector<Pending> pending_;
+    std::vector<Pending> delivering_;  // kept for DeliverCallbacks' batches
+    // What Fire finds in a step, kept from call to call.
+    struct Fired {
+        float t;
+        int iteration, kind;  // kind 0: event, 1: complete
+        const EventKey* key;
+    };
+    std::vector<Fired> fired_;
     bool slotsDirty_ = true;
 };

@@ -35,8 +35,9 @@ bool Invoker::IsInvoking(const Behaviour& target, const std::string& operation) 
 void Invoker::Run() {
     double now = clock_.time();
     uint64_t frame = clock_.frameCount();
-    std::vector<uint64_t> due;
-    std::vector<std::pair<double, uint64_t>> order;
+    // Kept from frame to frame; a run inside a call (none today) makes a list of its own.
+    std::vector<std::pair<double, uint64_t>> order = std::move(order_);
+    order.clear();
     for (auto& e : entries_)
         if (!e.cancelled && e.frame < frame && Clock::Reached(now, e.due)) order.emplace_back(e.due, e.id);
     std::sort(order.begin(), order.end());
@@ -45,7 +46,8 @@ void Invoker::Run() {
         if (it == entries_.end() || it->cancelled) continue;
         Behaviour* b = it->target.get();
         if (!b) { it->cancelled = true; continue; }
-        std::string op = it->operation;
+        std::string op = std::move(opName_);  // a kept copy: the call may add entries
+        op.assign(it->operation);
         if (it->repeating) {
             it->due += it->rate > 0 ? it->rate : 0;
             it->frame = frame;
@@ -59,7 +61,9 @@ void Invoker::Run() {
             auto again = std::find_if(entries_.begin(), entries_.end(), [id = id](const Entry& e) { return e.id == id; });
             if (again != entries_.end()) again->cancelled = false;
         }
+        opName_ = std::move(op);
     }
+    order_ = std::move(order);
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled || !e.target; }),
                    entries_.end());
 }

@@ -34,5 +34,7 @@ private:
     };
     Clock& clock_;
     std::vector<Entry> entries_;
+    std::vector<std::pair<double, uint64_t>> order_;  // Run's, kept
+    std::string opName_;
     uint64_t nextId_ = 1;
 };

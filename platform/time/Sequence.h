@@ -10,9 +10,12 @@
 //   auto ready = [sp] { return sp->done; }; co_await Until(ready);
 // never as a temporary inside the co_await. Captures of `this` and plain values are safe.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "platform/core/Recycler.h"
 
 struct SequenceTask;
 
@@ -39,6 +42,9 @@ public:
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept;
+        // A sequence's frame is made for every step started: the memory is reused.
+        static void* operator new(std::size_t size) { return Recycler::Take(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { Recycler::Give(p, size); }
     };
 
     Sequence() = default;

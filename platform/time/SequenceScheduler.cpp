@@ -132,7 +132,9 @@ size_t SequenceScheduler::runningCount() const {
 }
 
 void SequenceScheduler::Reap() {
-    std::vector<std::unique_ptr<SequenceTask>> dead;
+    // Kept from reap to reap; a reap asked for while one destroys frames waits for the next.
+    std::vector<std::unique_ptr<SequenceTask>>& dead = reaped_;
+    if (!dead.empty()) return;
     for (auto& t : tasks_)
         if ((!Alive(*t) || (t->hasOwner && !t->owner)) && !t->running) dead.push_back(std::move(t));
     if (dead.empty()) return;

@@ -25,6 +25,9 @@ struct SequenceTask {
     bool done = false;
     bool stopped = false;
     bool running = false;
+
+    static void* operator new(std::size_t size) { return Recycler::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { Recycler::Give(p, size); }
 };
 
 class SequenceScheduler {
@@ -58,6 +61,7 @@ private:
 
     Clock& clock_;
     std::vector<std::unique_ptr<SequenceTask>> tasks_;
+    std::vector<std::unique_ptr<SequenceTask>> reaped_;  // being destroyed by Reap
     uint64_t nextId_ = 1;
     int depth_ = 0;
     bool physicsResumePhase_ = false;

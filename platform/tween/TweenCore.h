@@ -1,9 +1,11 @@
 #pragma once
 // One running value tween: its timing (delay, loops, ease) and, in a subclass, what it
 // drives. Made by Tween's shortcuts, owned and advanced by the TweenModule.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
+#include "platform/core/Recycler.h"
 #include "platform/objects/Object.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenOptions.h"
@@ -11,6 +13,9 @@
 class TweenCore {
 public:
     virtual ~TweenCore() = default;
+    // A tween is made for every little move of play: the memory is reused.
+    static void* operator new(std::size_t size) { return Recycler::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { Recycler::Give(p, size); }
 
     // Advances by `delta` seconds of its own time; false once it has ended.
     bool Advance(double delta);

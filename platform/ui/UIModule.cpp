@@ -63,8 +63,9 @@ void UIModule::Collect(std::vector<Candidate>* candidates) {
             int rank = -1;
             if (auto* w = g->GetComponent<Widget>(); w && w->enabled()) rank = w->drawRank_;
             else
-                for (auto* w : g->GetComponentsInChildren<Widget>())
+                g->ForEachComponentInChildren<Widget>([&](Widget* w) {
                     if (w->enabled()) rank = std::max(rank, w->drawRank_);
+                });
             candidates->push_back({g, rank, v, 0, c, candidates->size()});
         });
         g->ForEachComponent<Widget>([&](Widget* w) {
@@ -130,18 +131,24 @@ bool UIModule::IsOverInterface(Vec2 p) {
 }
 
 GameObject* UIModule::PressedBy(int fingerId) const {
-    auto found = touchIndex_.find(fingerId);
-    return found == touchIndex_.end() ? nullptr : touches_[found->second].pressed.get();
+    size_t at = TouchOf(fingerId);
+    return at == touches_.size() ? nullptr : touches_[at].pressed.get();
+}
+
+size_t UIModule::TouchOf(int fingerId) const {
+    for (size_t i = 0; i < touches_.size(); ++i)
+        if (touches_[i].fingerId == fingerId) return i;
+    return touches_.size();
 }
 
 void UIModule::Send(GameObject& target, Signal signal, Vec2 delta) {
     // Refs first: a handler may destroy the object, its buttons or its listeners.
-    std::vector<Ref<UIButton>> buttons;
-    for (auto* b : target.GetComponents<UIButton>()) buttons.emplace_back(b);
-    std::vector<Ref<UIEventListener>> listeners;
-    for (auto* l : target.GetComponents<UIEventListener>()) listeners.emplace_back(l);
+    auto buttons = buttonLists_.Borrow();
+    target.ForEachComponent<UIButton>([&](UIButton* b) { buttons->emplace_back(b); });
+    auto listeners = listenerLists_.Borrow();
+    target.ForEachComponent<UIEventListener>([&](UIEventListener* l) { listeners->emplace_back(l); });
     Ref<GameObject> keep(&target);
-    for (auto& b : buttons) {
+    for (auto& b : *buttons) {
         if (!b || !b->isActiveAndEnabled()) continue;
         switch (signal) {
             case Signal::Press: b->HandlePress(true); break;
@@ -150,7 +157,7 @@ void UIModule::Send(GameObject& target, Signal signal, Vec2 delta) {
             case Signal::Drag: b->HandleDrag(delta); break;
         }
     }
-    for (auto& l : listeners) {
+    for (auto& l : *listeners) {
         if (!l || !l->isActiveAndEnabled() || !keep) continue;
         // Copies: a handler may replace its own.
         switch (signal) {
@@ -177,11 +184,7 @@ void UIModule::Send(const UITouch& touch, GameObject& target, Signal signal) {
 
 // The last touch takes the place of the removed one: the order of touches() is not kept.
 void UIModule::RemoveTouch(size_t at) {
-    touchIndex_.erase(touches_[at].fingerId);
-    if (at + 1 != touches_.size()) {
-        touches_[at] = std::move(touches_.back());
-        touchIndex_[touches_[at].fingerId] = at;
-    }
+    if (at + 1 != touches_.size()) touches_[at] = std::move(touches_.back());
     touches_.pop_back();
 }
 
@@ -208,8 +211,7 @@ void UIModule::OnInput() {
     // again elsewhere within one frame.
     for (const FingerEvent& e : input.fingerEvents()) {
         ++steps_;
-        auto found = touchIndex_.find(e.fingerId);
-        auto it = found == touchIndex_.end() ? touches_.end() : touches_.begin() + static_cast<long>(found->second);
+        auto it = touches_.begin() + static_cast<long>(TouchOf(e.fingerId));
         if (e.phase == TouchPhase::Began) {
             if (it != touches_.end()) continue;
             UITouch u;
@@ -217,7 +219,6 @@ void UIModule::OnInput() {
             u.position = u.pressPosition = e.position;
             GameObject* hit = HitTest(e.position);
             u.pressed = Ref<GameObject>(hit);
-            touchIndex_[u.fingerId] = touches_.size();
             touches_.push_back(u);
             if (hit) Send(u, *hit, Signal::Press);
             continue;

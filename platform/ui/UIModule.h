@@ -5,13 +5,16 @@
 // followed on its own, so a joystick held by one finger and a button tapped by another both
 // work. Presses go to the object under the finger when it goes down; a click is sent when the
 // finger comes up over that same object; drags are sent while it moves.
-#include <unordered_map>
 #include <vector>
 
 #include "platform/RuntimeModule.h"
+#include "platform/core/KeptLists.h"
 #include "platform/core/Math.h"
 #include "platform/objects/GameObject.h"
 #include "platform/ui/Widget.h"
+
+class UIButton;
+class UIEventListener;
 
 class Runtime;
 class Widget;
@@ -88,7 +91,9 @@ private:
 
     Runtime& rt_;
     std::vector<UITouch> touches_;
-    std::unordered_map<int, size_t> touchIndex_;  // finger id -> place in touches_
+    size_t TouchOf(int fingerId) const;  // its place in touches_, or touches_.size()
+    KeptLists<Ref<UIButton>> buttonLists_;  // Send, by depth
+    KeptLists<Ref<UIEventListener>> listenerLists_;
     size_t steps_ = 0;
     void RemoveTouch(size_t at);
 

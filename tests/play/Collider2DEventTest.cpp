@@ -1,6 +1,8 @@
 // The relay passes a child trigger's moments, with its own object, to every subscriber.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Runtime.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -37,4 +39,24 @@ TEST(Collider2DEventTest, RelaysTriggerEntryAndExitToEverySubscriber) {
     EXPECT_EQ(seen[0], "a:DetectTrigger<Ball");
     EXPECT_EQ(seen[1], "b");
     EXPECT_EQ(seen[2], "exit:Ball");
+}
+
+// A handler may subscribe or unsubscribe while they are called: the call goes through the
+// handlers as they were when it began, the next call sees the change.
+TEST(Collider2DEventTest, HandlersChangedDuringACallCountFromTheNextCall) {
+    Delegate<int> d;
+    std::vector<int> seen;
+    int later = 0;
+    int first = d.Add([&](int v) {
+        seen.push_back(v);
+        d.Remove(first);
+        later = d.Add([&](int w) { seen.push_back(100 + w); });
+    });
+    d.Add([&](int v) { seen.push_back(10 + v); });
+    d.Invoke(1);
+    d.Invoke(2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 11, 12, 102}));
+    d.Remove(later);
+    d.Remove(later);  // twice: nothing happens
+    EXPECT_FALSE(d.empty());
 }

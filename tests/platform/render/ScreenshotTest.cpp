@@ -183,6 +183,39 @@ TEST_F(ScreenshotTest, TextAlignsAndAnchorsItsBlock) {
     EXPECT_GT(left1, 1.0f);
 }
 
+// A text that changes draws its lines' pictures again in place: what shows is what a label made
+// with the new text shows, whether lines come, go or change.
+TEST_F(ScreenshotTest, ChangedTextDrawsAsTextMadeWithIt) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    for (Case c : {Case{"Toy Claw\n123", "7"}, Case{"7", "88\n9"}, Case{"ab", ""}, Case{"", "x\ny\nz"}}) {
+        auto label = [&](const char* text) {
+            auto* t = Object("Label", {0, 0, 0})->AddComponent<TextMesh>();
+            t->text = text;
+            t->fontSize = 1.5f;
+            t->outlineWidth = 0.08f;
+            t->color = {1, 0.9f, 0.2f, 1};
+            return t;
+        };
+        int w = 0, h = 0;
+        TextMesh* changing = label(c.before);
+        auto first = Draw(w, h);
+        changing->text = c.after;
+        auto changed = Draw(w, h);
+        changing->gameObject().SetActive(false);
+        TextMesh* fresh = label(c.after);
+        auto made = Draw(w, h);
+        EXPECT_TRUE(changed == made) << c.before << " -> " << c.after;
+        EXPECT_TRUE(changing->blockSize() == fresh->blockSize()) << c.before << " -> " << c.after;
+        if (std::string(c.before) != c.after) {
+            EXPECT_FALSE(first == changed) << c.before << " -> " << c.after;
+        }
+        fresh->gameObject().SetActive(false);
+    }
+}
+
 TEST_F(ScreenshotTest, MeshDropsTrianglesWithBadIndices) {
     auto* m = Object("Mesh", {0, 0, 0})->AddComponent<MeshRenderer>();
     m->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
