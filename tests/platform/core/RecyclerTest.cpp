@@ -40,7 +40,9 @@ TEST(RecyclerTest, AnObjectMadeInReusedMemoryStartsFresh) {
     ASSERT_FALSE(old);
 
     GameObject* next = world.CreateObject("Audio:coin_a_long_name");
-    if (Recycler::Keeps()) EXPECT_EQ(static_cast<const void*>(next), where) << "the same memory, reused";
+    if (Recycler::Keeps()) {
+        EXPECT_EQ(static_cast<const void*>(next), where) << "the same memory, reused";
+    }
     EXPECT_FALSE(old) << "a reference to the one destroyed stays empty";
     EXPECT_GT(next->instanceId(), oldId);
     EXPECT_EQ(next->tag(), "Untagged");
