@@ -158,8 +158,13 @@ void AudioModule::OpenDevice() {
 namespace {
 
 std::shared_ptr<AudioClip> ReadOgg(const std::string& name, const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one piece at the file's size, not grown a byte at a time.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) return nullptr;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
     return AudioClip::FromOgg(name, bytes.data(), bytes.size());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The OpenAL extensions the game's sound module uses: the loopback device (the game renders
-// the mix itself) and direct channels for stereo clips. In the web build the library behind
+// the mix itself), direct channels for stereo clips and sources offset to a fraction of a
+// frame (streamed clips). In the web build the library behind
 // them is the game's own (platform/audio/web/LoopbackMixer.cpp).
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -19,6 +20,9 @@ extern "C" {
 ALCdevice* alcLoopbackOpenDeviceSOFT(const ALCchar* deviceName);
 ALCboolean alcIsRenderFormatSupportedSOFT(ALCdevice* device, ALCsizei freq, ALCenum channels, ALCenum type);
 void alcRenderSamplesSOFT(ALCdevice* device, ALCvoid* buffer, ALCsizei samples);
+// A source's offset to a fraction of a frame (streamed clips move and read it exactly).
+void alSourcedSOFT(ALuint source, ALenum param, ALdouble value);
+void alGetSourcedSOFT(ALuint source, ALenum param, ALdouble* value);
 #ifdef __cplusplus
 }
 #endif
