@@ -45,7 +45,8 @@ private:
     };
     // What one command draws with, and where it may draw.
     struct Paint {
-        const uint8_t* tex = nullptr;
+        TextureId texture = 0;
+        const uint8_t* tex = nullptr;  // its first texel: tiles are decoded as shapes ask for them
         int tw = 0, th = 0, pitch = 0;
         bool additive = false;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // clip, end exclusive
