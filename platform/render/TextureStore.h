@@ -76,9 +76,9 @@ public:
     // `rects` until the next call; null when it cannot be read. A file of our own format not
     // yet read whole is decoded only tile by tile as asked, keeping decoded tiles within the
     // tile budget (least recently asked let go first; the tiles of one ask all decode, even
-    // past it). A damaged tile warns once and reads clear.
+    // past it, until a later ask decodes). A damaged tile warns once and reads clear.
     const uint8_t* Texels(TextureId id, const TexelRect* rects, int count, int& pitch) const;
-    // Bytes of decoded tiles kept at most (but those of the latest ask).
+    // Bytes of decoded tiles kept at most (but those of the latest ask), of all pictures.
     void SetTileBudget(size_t bytes) { tileBudget_ = bytes; }
     size_t tileBytes() const { return decodedTileBytes_; }
     size_t count() const { return entries_.size(); }
