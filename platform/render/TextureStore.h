@@ -50,8 +50,8 @@ public:
     void ReadAhead(TextureId id);
     // Reading ahead is for runs that draw; a run that never draws reads nothing.
     void SetReadAhead(bool on) { readAhead_ = on; }
-    // What is read ahead: whole pictures (for renderers that upload them), or only the files'
-    // bytes (for the rasteriser, which decodes the tiles it reads).
+    // What is read ahead: whole pictures (for the window's renderer, which uploads them), or
+    // only the files' bytes (for the rasteriser, which decodes the tiles it reads).
     void SetReadAheadWhole(bool on) { readAheadWhole_ = on; }
     bool readAhead() const { return readAhead_; }
     // Lets a file's picture drop its pixels (a backend keeps its own copy); they are read again
@@ -115,7 +115,7 @@ private:
     mutable Entry* last_ = nullptr;
     TextureId next_ = 1;
     bool readAhead_ = false;
-    bool readAheadWhole_ = true;
+    bool readAheadWhole_ = false;
     uint64_t frame_ = 0;       // frames ended
     uint64_t sceneFrame_ = 0;  // the frame of the last scene change
     uint64_t sweepAt_ = 0;     // when to let go of what that scene did not ask for; 0: not due
