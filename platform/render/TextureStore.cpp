@@ -404,13 +404,53 @@ const uint8_t* TextureStore::Texels(TextureId id, const TexelRect* rects, int co
     if (!e->tiles) return Pixels(id, pitch);
     Tiles& t = *e->tiles;
     pitch = static_cast<int>(t.pitch);
-    if (count > 0) ++asks_;
-    for (int i = 0; i < count; ++i) NeedTiles(*e, rects[i]);
+    if (count <= 0) return t.pixels;
+    ++asks_;
+    missing_.clear();
+    for (int i = 0; i < count; ++i) NeedTiles(t, rects[i]);
+    if (missing_.empty()) return t.pixels;
+    size_t bytes = 0;
+    for (int k : missing_) bytes += t.TileBytes(k);
+    MakeTileRoom(bytes);
+    // Tiles write apart from one another: many at once (a scene's first frame) share threads.
+    decodedOk_.assign(missing_.size(), 0);
+    auto run = [&t, this](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            decodedOk_[i] = PictureCodec::DecodeTile(t.bytes.data(), t.bytes.size(), missing_[i], t.pixels, t.pitch);
+    };
+    const size_t n = missing_.size();
+    const size_t threads = std::min<size_t>(static_cast<size_t>(DecodeThreads()), n / 2);
+    if (threads <= 1) {
+        run(0, n);
+    } else {
+#ifndef __EMSCRIPTEN__
+        std::vector<std::thread> workers;
+        for (size_t w = 1; w < threads; ++w) workers.emplace_back(run, n * w / threads, n * (w + 1) / threads);
+        run(0, n / threads);
+        for (auto& w : workers) w.join();
+#endif
+    }
+    const PictureCodec::Grid& g = t.grid;
+    for (size_t i = 0; i < n; ++i) {
+        const int k = missing_[i];
+        if (decodedOk_[i]) {
+            t.mine += t.TileBytes(k), decodedTileBytes_ += t.TileBytes(k);
+            continue;
+        }
+        // Drawn without it: its pixels clear, as the rest of the picture is drawn.
+        t.asked[static_cast<size_t>(k)] = 0;
+        t.broken[static_cast<size_t>(k)] = 1;
+        int x, y, w, h;
+        g.Rect(k, x, y, w, h);
+        for (int row = y; row < y + h; ++row) std::memset(t.pixels + static_cast<size_t>(row) * t.pitch + static_cast<size_t>(x) * 4, 0, static_cast<size_t>(w) * 4);
+        const std::string key = e->info.path + "#tiles";
+        if (!warned_[key]) rt_.log().Warning("Part of picture " + e->info.path + " is damaged: drawn without it");
+        warned_[key] = true;
+    }
     return t.pixels;
 }
 
-void TextureStore::NeedTiles(Entry& entry, TexelRect r) const {
-    Tiles& t = *entry.tiles;
+void TextureStore::NeedTiles(Tiles& t, TexelRect r) const {
     const PictureCodec::Grid& g = t.grid;
     r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0), r.x1 = std::min(r.x1, g.width - 1), r.y1 = std::min(r.y1, g.height - 1);
     if (r.x0 > r.x1 || r.y0 > r.y1) return;
@@ -419,25 +459,9 @@ void TextureStore::NeedTiles(Entry& entry, TexelRect r) const {
         for (int c = c0; c <= c1; ++c) {
             const int k = b * g.columns + c;
             uint64_t& asked = t.asked[static_cast<size_t>(k)];
-            if (asked != 0 || t.broken[static_cast<size_t>(k)]) {
-                asked = asked ? asks_ : 0;
-                continue;
-            }
-            const size_t bytes = t.TileBytes(k);
-            MakeTileRoom(bytes);
-            if (!PictureCodec::DecodeTile(t.bytes.data(), t.bytes.size(), k, t.pixels, t.pitch)) {
-                // Drawn without it: its pixels clear, as the rest of the picture is drawn.
-                t.broken[static_cast<size_t>(k)] = 1;
-                int x, y, w, h;
-                g.Rect(k, x, y, w, h);
-                for (int row = y; row < y + h; ++row) std::memset(t.pixels + static_cast<size_t>(row) * t.pitch + static_cast<size_t>(x) * 4, 0, static_cast<size_t>(w) * 4);
-                const std::string key = entry.info.path + "#tiles";
-                if (!warned_[key]) rt_.log().Warning("Part of picture " + entry.info.path + " is damaged: drawn without it");
-                warned_[key] = true;
-                continue;
-            }
+            if (t.broken[static_cast<size_t>(k)]) continue;
+            if (asked == 0) missing_.push_back(k);  // decoded by the caller
             asked = asks_;
-            t.mine += bytes, decodedTileBytes_ += bytes;
         }
 }
 

@@ -102,7 +102,10 @@ private:
     // Notes the size a file's picture turned out to have, when its atlas said another.
     void SizeRead(Entry& e, int width, int height) const;
     void MakeTileRoom(size_t bytes) const;
-    void NeedTiles(Entry& e, TexelRect r) const;
+    // Notes the tiles of `r` as asked now, and those not decoded as missing.
+    void NeedTiles(Tiles& t, TexelRect r) const;
+    mutable std::vector<int> missing_;       // tiles of the current ask to decode
+    mutable std::vector<char> decodedOk_;
     Runtime& rt_;
     // Before the pictures: their tiles count themselves out of it as they go.
     mutable size_t decodedTileBytes_ = 0;
