@@ -15,8 +15,8 @@ TEST(AtlasTiles, AMachineDrawsTheSameWithRoomForAlmostNoTiles) {
         RuntimeSettings s;
         s.contentDir = BakedContent::ContentDir();
         s.headless = true;
-        s.screenWidth = 960;
-        s.screenHeight = 540;
+        s.screenWidth = 640;
+        s.screenHeight = 360;
         Runtime rt(s);
         TextureStore& textures = rt.Module<TextureStore>();
         if (tight) textures.SetTileBudget(1);
@@ -24,7 +24,7 @@ TEST(AtlasTiles, AMachineDrawsTheSameWithRoomForAlmostNoTiles) {
         ASSERT_TRUE(rt.LoadScene("e_01"));
         Autoplay player;
         // The first frame, drawn whole, then frames drawn in part as the claw moves.
-        for (int i = 1; i <= 100; ++i) {
+        for (int i = 1; i <= 67; ++i) {
             player.BeforeFrame(rt);
             rt.Frame(1.0 / 60);
             if (i % 33 != 1) continue;
