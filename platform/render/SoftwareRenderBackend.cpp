@@ -748,6 +748,7 @@ void SoftwareRenderBackend::Flush() {
         return;
     }
     size_t keepAt = Remember();
+    if (!redrawOnly_ || keepAt > 0) ReadAhead();
     // The layer first: what changed in it, then what joins it.
     if (layerCount_ > 0 && !layerDirty_.empty()) IntoLayer(0, layerCount_, &layerDirty_);
     if (keepAt > 0) {
@@ -779,6 +780,37 @@ void SoftwareRenderBackend::Flush() {
     clearPending_ = false;
     passCount_ = 0;
     drewFrame_ = true;
+}
+
+void SoftwareRenderBackend::ReadAhead() {
+    // The texels of every sprite on screen, asked for a picture at a time: the tiles missing
+    // (all of them in a scene's first frame) are decoded together, on several threads.
+    ahead_.clear();
+    for (size_t p = 0; p < passCount_; ++p) {
+        const auto& commands = passes_[p].commands;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const DrawCommand& c = *commands[i];
+            const Cover& b = seen_[p][i].bounds;
+            if (!c.texture || c.blurRadius > 0 || c.vertices.empty() || c.vertices.size() > 4 || b.x0 > b.x1 || b.y0 > b.y1) continue;
+            const TextureInfo* info = textures_.Info(c.texture);
+            if (!info) continue;
+            float u0 = 2, u1 = -1, v0 = 2, v1 = -1;
+            for (const Vertex& v : c.vertices) u0 = std::fmin(u0, v.uv.x), u1 = std::fmax(u1, v.uv.x), v0 = std::fmin(v0, v.uv.y), v1 = std::fmax(v1, v.uv.y);
+            auto texel = [](float t, int size) { return static_cast<int>(std::floor(std::fmax(-1.0f, std::fmin(t, 2.0f)) * static_cast<float>(size))); };
+            ahead_.push_back({c.texture, {texel(u0, info->width) - 2, texel(v0, info->height) - 2, texel(u1, info->width) + 2, texel(v1, info->height) + 2}});
+        }
+    }
+    std::sort(ahead_.begin(), ahead_.end(), [](const Ahead& a, const Ahead& b) {
+        return std::tie(a.texture, a.rect.y0, a.rect.x0, a.rect.y1, a.rect.x1) < std::tie(b.texture, b.rect.y0, b.rect.x0, b.rect.y1, b.rect.x1);
+    });
+    aheadRects_.clear();
+    for (size_t i = 0; i < ahead_.size(); ++i) {
+        aheadRects_.push_back(ahead_[i].rect);
+        if (i + 1 < ahead_.size() && ahead_[i + 1].texture == ahead_[i].texture) continue;
+        int pitch = 0;
+        textures_.Texels(ahead_[i].texture, aheadRects_.data(), static_cast<int>(aheadRects_.size()), pitch);
+        aheadRects_.clear();
+    }
 }
 
 bool SoftwareRenderBackend::ReadPixels(std::vector<uint8_t>& rgba) {

@@ -19,8 +19,7 @@
 #include <vector>
 
 #include "platform/render/RenderBackend.h"
-
-class TextureStore;
+#include "platform/render/TextureStore.h"
 
 class SoftwareRenderBackend : public RenderBackend {
 public:
@@ -114,6 +113,14 @@ private:
     // Pieces of row y's pixels [x0, x1) inside the changed pixels, left to right.
     int Redrawn(int y, int x0, int x1, int from[], int to[]) const;
     void Flush();
+    // Before a frame drawn whole: decodes at once the tiles its sprites read.
+    void ReadAhead();
+    struct Ahead {
+        TextureId texture;
+        TextureStore::TexelRect rect;
+    };
+    std::vector<Ahead> ahead_;
+    std::vector<TextureStore::TexelRect> aheadRects_;
     // Commands [from, to) of the first pass drawn into the layer: only in `only`'s pixels
     // (drawn again from the clear colour), or whole over what it holds.
     void IntoLayer(size_t from, size_t to, std::vector<Cover>* only);
