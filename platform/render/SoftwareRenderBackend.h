@@ -12,7 +12,9 @@
 // a layer that the frame starts from, itself drawn again only where they change; a backdrop
 // of one colour right over it is blended over it in one go. A command drawn the same a few
 // frames running (the glass over the moving balls) keeps the texels its pixels read, in wide
-// opaque and clear runs, and is drawn again from them.
+// opaque and clear runs, and is drawn again from them. Atlas pictures are never decoded whole
+// for it: each shape asks the store for the texels its drawn pixels read (TextureStore::Texels),
+// and only their tiles are decoded.
 #include <cstdint>
 #include <memory>
 #include <tuple>
