@@ -31,7 +31,8 @@ public:
     // then let them go (the last scene's art, and art read ahead that was not drawn): they are
     // read again only if they show.
     static constexpr int kSettleFrames = 30;
-    // A full frame of a machine reads about 24 MB of tiles (its art is drawn at half size).
+    // A frame drawn whole reads up to about 28 MB of tiles (the carousel; art is drawn at half
+    // its size, so a sprite's every tile is read for a quarter of its texels); less thrashes.
     static constexpr size_t kTileBudget = size_t{32} << 20;
     void OnSceneUnloading() override;
     void OnFrameEnd() override;
