@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr uint8_t kMagic[5] = {'T', 'C', 'P', 'X', 1};
-constexpr size_t kHeader = 24;  // magic, 3 zero bytes, width, height, rows per band, bands
+constexpr uint8_t kMagic[5] = {'T', 'C', 'P', 'X', 2};
+constexpr size_t kHeader = 24;  // magic, 3 zero bytes, width, height, rows per band, (version 2: tile width,) tiles
 
 constexpr uint8_t kIndex = 0x00, kDiff = 0x40, kLuma = 0x80, kRun = 0xC0, kRgb = 0xFE, kRgba = 0xFF;
 constexpr int kLongestRun = 62;  // 0xFE and 0xFF are the two lengths left over
@@ -28,8 +28,8 @@ uint32_t GetU32(const uint8_t* p) {
            static_cast<uint32_t>(p[3]) << 24;
 }
 
-// One band's pixels (w * rows, rows `pitch` apart) as steps.
-void EncodeBand(const uint8_t* rgba, size_t pitch, int w, int rows, std::vector<uint8_t>& out) {
+// One tile's pixels (w * rows, rows `pitch` apart) as steps.
+void EncodeTile(const uint8_t* rgba, size_t pitch, int w, int rows, std::vector<uint8_t>& out) {
     Px index[64] = {};
     Px prev;
     int run = 0;
@@ -73,16 +73,21 @@ void EncodeBand(const uint8_t* rgba, size_t pitch, int w, int rows, std::vector<
     }
 }
 
-// Decodes one band into `out` (count pixels, contiguous); false unless its bytes are exactly
-// the steps of count pixels.
-bool DecodeBand(const uint8_t* p, const uint8_t* end, uint8_t* out, size_t count) {
+// Decodes one tile into rows of w pixels `pitch` bytes apart, `rows` of them; false unless its
+// bytes are exactly the steps of those pixels.
+bool DecodeTile(const uint8_t* p, const uint8_t* end, uint8_t* out, size_t pitch, int w, int rows) {
     Px index[64] = {};
     Px px;
-    uint8_t* o = out;
-    uint8_t* const last = out + count * 4;
-    while (o < last) {
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    uint8_t* row = out;
+    uint8_t* o = row;
+    uint8_t* rowEnd = row + rowBytes;
+    int rowsLeft = rows;
+    size_t left = static_cast<size_t>(w) * rows;  // pixels still to come
+    while (left > 0) {
         if (p >= end) return false;
         uint8_t op = *p++;
+        size_t n = 1;
         if (op == kRgb) {
             if (end - p < 3) return false;
             px.r = p[0], px.g = p[1], px.b = p[2];
@@ -114,57 +119,93 @@ bool DecodeBand(const uint8_t* p, const uint8_t* end, uint8_t* out, size_t count
                     index[Hash(px)] = px;
                     break;
                 }
-                default: {  // a run: this pixel and (op & 63) more
-                    size_t n = static_cast<size_t>(op & 63) + 1;
-                    if (static_cast<size_t>(last - o) < n * 4) return false;
-                    uint32_t word;
-                    std::memcpy(&word, &px, 4);
-                    for (size_t k = 0; k < n; ++k, o += 4) std::memcpy(o, &word, 4);
-                    continue;
-                }
+                default:  // a run: this pixel and (op & 63) more
+                    n = static_cast<size_t>(op & 63) + 1;
+                    if (left < n) return false;
+                    break;
             }
         }
-        std::memcpy(o, &px, 4);
-        o += 4;
+        left -= n;
+        uint32_t word;
+        std::memcpy(&word, &px, 4);
+        // A run may go on into the next row.
+        for (;;) {
+            size_t here = std::min(n, static_cast<size_t>(rowEnd - o) / 4);
+            for (size_t k = 0; k < here; ++k, o += 4) std::memcpy(o, &word, 4);
+            n -= here;
+            if (o == rowEnd && --rowsLeft > 0) {
+                row += pitch;
+                o = row;
+                rowEnd = row + rowBytes;
+            }
+            if (n == 0) break;
+        }
     }
     return p == end;
 }
 
+// Version 1 cut the picture into bands of whole rows; version 2 into tiles of at most
+// `tileWidth` columns, band by band and left to right within a band.
 struct Layout {
-    int width = 0, height = 0, bandRows = 0, bands = 0;
-    const uint8_t* ends = nullptr;   // the bands' end offsets
-    const uint8_t* first = nullptr;  // the first band
+    PictureCodec::Grid grid;
+    const uint8_t* ends = nullptr;   // the tiles' end offsets
+    const uint8_t* first = nullptr;  // the first tile
     size_t payload = 0;              // bytes from `first` to the file's end
 };
 
 bool ReadLayout(const uint8_t* data, size_t size, Layout& l) {
-    if (!data || size < kHeader || std::memcmp(data, kMagic, sizeof kMagic) != 0) return false;
+    if (!data || size < kHeader || std::memcmp(data, kMagic, 4) != 0 || (data[4] != 1 && data[4] != 2)) return false;
     if (data[5] || data[6] || data[7]) return false;
-    uint32_t w = GetU32(data + 8), h = GetU32(data + 12), rows = GetU32(data + 16), bands = GetU32(data + 20);
+    const bool tiled = data[4] == 2;
+    const size_t header = tiled ? kHeader + 4 : kHeader;
+    if (size < header) return false;
+    uint32_t w = GetU32(data + 8), h = GetU32(data + 12), rows = GetU32(data + 16);
+    uint32_t tileWidth = tiled ? GetU32(data + 20) : w, tiles = GetU32(data + header - 4);
     if (w < 1 || h < 1 || w > PictureCodec::kLargest || h > PictureCodec::kLargest) return false;
-    if (rows < 1 || rows > h || bands != (h + rows - 1) / rows) return false;
-    if ((size - kHeader) / 4 < bands) return false;
-    l = {static_cast<int>(w), static_cast<int>(h), static_cast<int>(rows), static_cast<int>(bands), data + kHeader,
-         data + kHeader + 4 * static_cast<size_t>(bands), size - kHeader - 4 * static_cast<size_t>(bands)};
-    return GetU32(l.ends + 4 * (bands - 1)) == l.payload;  // the last band ends the file
+    if (rows < 1 || rows > h || tileWidth < 1 || tileWidth > w) return false;
+    uint32_t columns = (w + tileWidth - 1) / tileWidth, bands = (h + rows - 1) / rows;
+    if (tiles != columns * bands) return false;
+    if ((size - header) / 4 < tiles) return false;
+    l.grid = {static_cast<int>(w), static_cast<int>(h), static_cast<int>(tileWidth), static_cast<int>(rows), static_cast<int>(columns),
+              static_cast<int>(bands)};
+    l.ends = data + header;
+    l.first = l.ends + 4 * static_cast<size_t>(tiles);
+    l.payload = size - header - 4 * static_cast<size_t>(tiles);
+    return GetU32(l.ends + 4 * (tiles - 1)) == l.payload;  // the last tile ends the file
+}
+
+bool DecodeTileOf(const Layout& l, int t, uint8_t* picture, size_t pitch) {
+    const PictureCodec::Grid& g = l.grid;
+    size_t begin = t == 0 ? 0 : GetU32(l.ends + 4 * (t - 1)), end = GetU32(l.ends + 4 * t);
+    if (begin > end || end > l.payload) return false;
+    int x, y, w, h;
+    g.Rect(t, x, y, w, h);
+    return DecodeTile(l.first + begin, l.first + end, picture + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4, pitch, w, h);
 }
 
 }  // namespace
 
+void PictureCodec::Grid::Rect(int tile, int& x, int& y, int& w, int& h) const {
+    x = tile % columns * tileWidth, y = tile / columns * tileRows;
+    w = std::min(tileWidth, width - x), h = std::min(tileRows, height - y);
+}
+
 std::vector<uint8_t> PictureCodec::Encode(int width, int height, const uint8_t* rgba, size_t pitch) {
     std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
     out.insert(out.end(), {0, 0, 0});
-    const int rows = std::min(kBandRows, std::max(1, height));
-    const int bands = (height + rows - 1) / rows;
+    const int rows = std::min(kBandRows, std::max(1, height)), tileWidth = std::min(kTileWidth, std::max(1, width));
+    const Grid g{width, height, tileWidth, rows, (width + tileWidth - 1) / tileWidth, (height + rows - 1) / rows};
     PutU32(out, static_cast<uint32_t>(width));
     PutU32(out, static_cast<uint32_t>(height));
     PutU32(out, static_cast<uint32_t>(rows));
-    PutU32(out, static_cast<uint32_t>(bands));
+    PutU32(out, static_cast<uint32_t>(tileWidth));
+    PutU32(out, static_cast<uint32_t>(g.tiles()));
     std::vector<uint8_t> body;
     std::vector<uint32_t> ends;
-    for (int b = 0; b < bands; ++b) {
-        int y = b * rows;
-        EncodeBand(rgba + static_cast<size_t>(y) * pitch, pitch, width, std::min(rows, height - y), body);
+    for (int t = 0; t < g.tiles(); ++t) {
+        int x, y, w, h;
+        g.Rect(t, x, y, w, h);
+        EncodeTile(rgba + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4, pitch, w, h, body);
         ends.push_back(static_cast<uint32_t>(body.size()));
     }
     for (uint32_t e : ends) PutU32(out, e);
@@ -175,46 +216,46 @@ std::vector<uint8_t> PictureCodec::Encode(int width, int height, const uint8_t* 
 bool PictureCodec::ReadSize(const uint8_t* data, size_t size, int& width, int& height) {
     Layout l;
     if (!ReadLayout(data, size, l)) return false;
-    width = l.width;
-    height = l.height;
+    width = l.grid.width;
+    height = l.grid.height;
     return true;
+}
+
+bool PictureCodec::ReadGrid(const uint8_t* data, size_t size, Grid& grid) {
+    Layout l;
+    if (!ReadLayout(data, size, l)) return false;
+    grid = l.grid;
+    return true;
+}
+
+bool PictureCodec::DecodeTile(const uint8_t* data, size_t size, int tile, uint8_t* picture, size_t pitch) {
+    Layout l;
+    if (!ReadLayout(data, size, l) || !picture || pitch < static_cast<size_t>(l.grid.width) * 4 || tile < 0 || tile >= l.grid.tiles())
+        return false;
+    return DecodeTileOf(l, tile, picture, pitch);
 }
 
 bool PictureCodec::Decode(const uint8_t* data, size_t size, uint8_t* out, size_t pitch, int threads) {
     Layout l;
-    if (!ReadLayout(data, size, l) || !out || pitch < static_cast<size_t>(l.width) * 4) return false;
-    const size_t rowBytes = static_cast<size_t>(l.width) * 4;
-    // Bands [from, to): each checks its own bytes, so any order of work gives the same pixels.
+    if (!ReadLayout(data, size, l) || !out || pitch < static_cast<size_t>(l.grid.width) * 4) return false;
+    const int tiles = l.grid.tiles();
+    // Tiles [from, to): each checks its own bytes, so any order of work gives the same pixels.
     auto run = [&](int from, int to) {
-        std::vector<uint8_t> rows;  // only when the rows are not back to back
-        for (int b = from; b < to; ++b) {
-            size_t begin = b == 0 ? 0 : GetU32(l.ends + 4 * (b - 1)), end = GetU32(l.ends + 4 * b);
-            if (begin > end || end > l.payload) return false;
-            int y = b * l.bandRows, n = std::min(l.bandRows, l.height - y);
-            size_t count = static_cast<size_t>(l.width) * n;
-            uint8_t* dst = out + static_cast<size_t>(y) * pitch;
-            if (pitch != rowBytes) {
-                rows.resize(count * 4);
-                dst = rows.data();
-            }
-            if (!DecodeBand(l.first + begin, l.first + end, dst, count)) return false;
-            if (pitch != rowBytes)
-                for (int r = 0; r < n; ++r)
-                    std::memcpy(out + static_cast<size_t>(y + r) * pitch, rows.data() + r * rowBytes, rowBytes);
-        }
+        for (int t = from; t < to; ++t)
+            if (!DecodeTileOf(l, t, out, pitch)) return false;
         return true;
     };
 #ifdef __EMSCRIPTEN__
     (void)threads;  // the web build has no threads
-    return run(0, l.bands);
+    return run(0, tiles);
 #else
-    threads = std::clamp(threads, 1, l.bands);
-    if (threads == 1) return run(0, l.bands);
+    threads = std::clamp(threads, 1, tiles);
+    if (threads == 1) return run(0, tiles);
     std::vector<std::thread> workers;
     std::vector<char> ok(static_cast<size_t>(threads), 0);
     for (int t = 1; t < threads; ++t)
-        workers.emplace_back([&, t] { ok[t] = run(l.bands * t / threads, l.bands * (t + 1) / threads); });
-    ok[0] = run(0, l.bands / threads);
+        workers.emplace_back([&, t] { ok[t] = run(tiles * t / threads, tiles * (t + 1) / threads); });
+    ok[0] = run(0, tiles / threads);
     for (auto& w : workers) w.join();
     return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
 #endif

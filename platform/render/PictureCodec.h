@@ -1,13 +1,14 @@
 #pragma once
 // The baked pictures' own file format: straight-alpha RGBA, read many times faster than a PNG.
-// The picture is cut into bands of rows, each coded on its own (so bands can be read at the same
-// time) as a stream of one-byte-led steps: a run of the last pixel, a pixel seen lately (64
+// The picture is cut into tiles (bands of rows, cut into columns), each coded on its own (so tiles
+// can be read at the same time, or only those that are needed) as a stream of one-byte-led steps: a run of the last pixel, a pixel seen lately (64
 // remembered by a hash of their bytes), a small change of the last pixel, or the bytes as they
 // are. Lossless: the pixels read back are the ones written, byte for byte.
 //
-// File: "TCPX", version 1, width, height, rows per band, band count (little-endian u32s after
-// the 5 bytes and 3 zero bytes), then each band's end as an offset from the first band's start,
-// then the bands.
+// File: "TCPX", version 2, width, height, rows per band, columns per tile, tile count
+// (little-endian u32s after the 5 bytes and 3 zero bytes), then each tile's end as an offset from
+// the first tile's start, then the tiles, band by band and left to right. Version 1 (still read)
+// has no columns per tile: its tiles are whole bands.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,14 @@
 class PictureCodec {
 public:
     static constexpr int kBandRows = 64;
+    // 1024 pixels: a tile's row is one 4 KB page of memory, so a tile's pixels can be let go alone.
+    static constexpr int kTileWidth = 1024;
+    struct Grid {
+        int width = 0, height = 0, tileWidth = 0, tileRows = 0, columns = 0, rows = 0;
+        int tiles() const { return columns * rows; }
+        // Tile `tile`'s pixels: from (x, y), w x h.
+        void Rect(int tile, int& x, int& y, int& w, int& h) const;
+    };
     static constexpr int kLargest = 16384;  // pixels a side
 
     // The file's bytes for w x h pixels (rows `pitch` bytes apart).
@@ -25,6 +34,11 @@ public:
     // Decodes into `out` (rows `pitch` bytes apart, at least width * 4), on up to `threads`
     // threads at once (one where there are none); false when the bytes are damaged.
     static bool Decode(const uint8_t* data, size_t size, uint8_t* out, size_t pitch, int threads = 1);
+    // How the picture is cut; false when the bytes are not a picture of ours.
+    static bool ReadGrid(const uint8_t* data, size_t size, Grid& grid);
+    // Decodes one tile into its place in `picture` (the whole picture's first pixel, rows `pitch`
+    // bytes apart); false when its bytes are damaged (then its pixels there are undefined).
+    static bool DecodeTile(const uint8_t* data, size_t size, int tile, uint8_t* picture, size_t pitch);
     // True when the file's name says it is one of ours.
     static bool IsOurs(const std::string& path);
     static constexpr const char* kExtension = ".tcpx";

@@ -35,7 +35,11 @@ RenderModule::~RenderModule() = default;
 
 void RenderModule::AttachWindowRenderer(void* sdlRenderer) {
     window_ = SdlRenderBackend::ForRenderer(rt_.Module<TextureStore>(), sdlRenderer);
-    if (window_) rt_.Module<TextureStore>().SetReadAhead(true);
+    if (window_) {
+        // It uploads whole pictures: they are read ahead whole.
+        rt_.Module<TextureStore>().SetReadAhead(true);
+        rt_.Module<TextureStore>().SetReadAheadWhole(true);
+    }
 }
 
 void RenderModule::AttachWindowSurface(void* sdlWindow) {

@@ -751,6 +751,7 @@ void SoftwareRenderBackend::Flush() {
     size_t keepAt = Remember();
     // Drawing only the changed pixels touches nothing outside dirty_, the layer included.
     changedWhole_ = !redrawOnly_;
+    if (!redrawOnly_ || keepAt > 0) ReadAhead();
     // The layer first: what changed in it, then what joins it.
     if (layerCount_ > 0 && !layerDirty_.empty()) IntoLayer(0, layerCount_, &layerDirty_);
     if (keepAt > 0) {
@@ -791,6 +792,37 @@ bool SoftwareRenderBackend::ChangedRects(std::vector<std::array<int, 4>>& rects)
     return true;
 }
 
+void SoftwareRenderBackend::ReadAhead() {
+    // The texels of every sprite on screen, asked for a picture at a time: the tiles missing
+    // (all of them in a scene's first frame) are decoded together, on several threads.
+    ahead_.clear();
+    for (size_t p = 0; p < passCount_; ++p) {
+        const auto& commands = passes_[p].commands;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const DrawCommand& c = *commands[i];
+            const Cover& b = seen_[p][i].bounds;
+            if (!c.texture || c.blurRadius > 0 || c.vertices.empty() || c.vertices.size() > 4 || b.x0 > b.x1 || b.y0 > b.y1) continue;
+            const TextureInfo* info = textures_.Info(c.texture);
+            if (!info) continue;
+            float u0 = 2, u1 = -1, v0 = 2, v1 = -1;
+            for (const Vertex& v : c.vertices) u0 = std::fmin(u0, v.uv.x), u1 = std::fmax(u1, v.uv.x), v0 = std::fmin(v0, v.uv.y), v1 = std::fmax(v1, v.uv.y);
+            auto texel = [](float t, int size) { return static_cast<int>(std::floor(std::fmax(-1.0f, std::fmin(t, 2.0f)) * static_cast<float>(size))); };
+            ahead_.push_back({c.texture, {texel(u0, info->width) - 2, texel(v0, info->height) - 2, texel(u1, info->width) + 2, texel(v1, info->height) + 2}});
+        }
+    }
+    std::sort(ahead_.begin(), ahead_.end(), [](const Ahead& a, const Ahead& b) {
+        return std::tie(a.texture, a.rect.y0, a.rect.x0, a.rect.y1, a.rect.x1) < std::tie(b.texture, b.rect.y0, b.rect.x0, b.rect.y1, b.rect.x1);
+    });
+    aheadRects_.clear();
+    for (size_t i = 0; i < ahead_.size(); ++i) {
+        aheadRects_.push_back(ahead_[i].rect);
+        if (i + 1 < ahead_.size() && ahead_[i + 1].texture == ahead_[i].texture) continue;
+        int pitch = 0;
+        textures_.Texels(ahead_[i].texture, aheadRects_.data(), static_cast<int>(aheadRects_.size()), pitch);
+        aheadRects_.clear();
+    }
+}
+
 bool SoftwareRenderBackend::ReadPixels(std::vector<uint8_t>& rgba) {
     Flush();
     Clear();
@@ -801,8 +833,9 @@ bool SoftwareRenderBackend::ReadPixels(std::vector<uint8_t>& rgba) {
 bool SoftwareRenderBackend::PaintOf(const DrawCommand& c, Paint& paint) const {
     if (c.texture) {
         const TextureInfo* info = textures_.Info(c.texture);
-        paint.tex = info ? textures_.Pixels(c.texture, paint.pitch) : nullptr;
+        paint.tex = info ? textures_.Texels(c.texture, nullptr, 0, paint.pitch) : nullptr;
         if (!paint.tex) return false;
+        paint.texture = c.texture;
         paint.tw = info->width, paint.th = info->height;
     }
     paint.additive = c.blend == BlendMode::Additive;
@@ -856,6 +889,8 @@ bool SoftwareRenderBackend::CoverOf(const DrawCommand& c, const RenderView& view
     auto known = std::lower_bound(opaque_.begin(), opaque_.end(), key, byKey);
     if (known != opaque_.end() && !(key < known->first)) return known->second;
     bool all = true;
+    TextureStore::TexelRect read{key.tx0, key.ty0, key.tx1, key.ty1};
+    textures_.Texels(c.texture, &read, 1, paint.pitch);
     for (int y = key.ty0; y <= key.ty1 && all; ++y) {
         const uint8_t* row = paint.tex + static_cast<size_t>(y) * static_cast<size_t>(paint.pitch);
         for (int x = key.tx0; x <= key.tx1; ++x) all = all && row[x * 4 + 3] == 255;
@@ -890,9 +925,7 @@ bool SoftwareRenderBackend::Backdrop(const DrawCommand& c, const RenderView& vie
     uint8_t t[4] = {255, 255, 255, 255};
     if (c.texture) {
         const TextureInfo* info = textures_.Info(c.texture);
-        int pitch = 0;
-        const uint8_t* tex = info ? textures_.Pixels(c.texture, pitch) : nullptr;
-        if (!tex) return false;
+        if (!info) return false;
         // Every texel it can read, with one to spare each side: a small patch of one colour.
         float u0 = 1e9f, u1 = -1e9f, v0 = 1e9f, v1 = -1e9f;
         for (const Vertex& v : c.vertices) u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x), v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
@@ -900,6 +933,10 @@ bool SoftwareRenderBackend::Backdrop(const DrawCommand& c, const RenderView& vie
         int tx0 = std::max(0, texel(u0, info->width) - 1), tx1 = std::min(info->width - 1, texel(u1, info->width) + 1);
         int ty0 = std::max(0, texel(v0, info->height) - 1), ty1 = std::min(info->height - 1, texel(v1, info->height) + 1);
         if (int64_t(tx1 - tx0 + 1) * (ty1 - ty0 + 1) > 65536) return false;
+        int pitch = 0;
+        TextureStore::TexelRect read{tx0, ty0, tx1, ty1};
+        const uint8_t* tex = textures_.Texels(c.texture, &read, 1, pitch);
+        if (!tex) return false;
         std::memcpy(t, tex + static_cast<size_t>(ty0) * static_cast<size_t>(pitch) + static_cast<size_t>(tx0) * 4, 4);
         for (int y = ty0; y <= ty1; ++y)
             for (int x = tx0; x <= tx1; ++x)
@@ -1158,6 +1195,39 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
         int top = h_, bottom = -1;
         for (const Cover& r : dirty_) top = std::min(top, r.y0), bottom = std::max(bottom, r.y1);
         y0 = std::max(y0, top), y1 = std::min(y1, bottom);
+    }
+    if (paint.tex) {
+        // Only the tiles of texels that the drawn pixels read are decoded: those under the
+        // shape's corners and under the pixels it may draw (both hold every texel read), with
+        // two to spare each side for the rounding of the steps.
+        const float tw = static_cast<float>(paint.tw), th = static_cast<float>(paint.th);
+        double cu0 = tw + 1, cu1 = -1, cv0 = th + 1, cv1 = -1;
+        for (int i = 0; i < count; ++i) {
+            double u = k[i]->uv.x * tw, v = k[i]->uv.y * th;
+            cu0 = std::fmin(cu0, u), cu1 = std::fmax(cu1, u), cv0 = std::fmin(cv0, v), cv1 = std::fmax(cv1, v);
+        }
+        TextureStore::TexelRect asks[kMaxDirty];
+        int n = 0;
+        auto ask = [&](int rx0, int ry0, int rx1, int ry1) {
+            if (rx0 > rx1 || ry0 > ry1) return;
+            double u0 = tw + 1, u1 = -1, v0 = th + 1, v1 = -1;
+            for (int i = 0; i < 4; ++i) {
+                int64_t qx = int64_t(i & 1 ? rx1 : rx0) * kSub + kSub / 2, qy = int64_t(i & 2 ? ry1 : ry0) * kSub + kSub / 2;
+                double u = pu.At(qx, qy), v = pv.At(qx, qy);
+                u0 = std::fmin(u0, u), u1 = std::fmax(u1, u), v0 = std::fmin(v0, v), v1 = std::fmax(v1, v);
+            }
+            auto low = [](double a, double b, float size) { return static_cast<int>(std::floor(std::fmax(-4.0, std::fmin(std::fmax(a, b), size + 4.0)))) - 2; };
+            auto high = [](double a, double b, float size) { return static_cast<int>(std::floor(std::fmax(-4.0, std::fmin(std::fmin(a, b), size + 4.0)))) + 2; };
+            asks[n++] = {low(u0, cu0, tw), low(v0, cv0, th), high(u1, cu1, tw), high(v1, cv1, th)};
+        };
+        if (restricted) {
+            for (const Cover& r : dirty_) ask(std::max(x0, r.x0), std::max(y0, r.y0), std::min(x1, r.x1), std::min(y1, r.y1));
+        } else {
+            ask(x0, y0, x1, y1);
+        }
+        if (n == 0) return;
+        int pitch = 0;
+        textures_.Texels(paint.texture, asks, n, pitch);
     }
     for (int y = y0; y <= y1; ++y) {
         int64_t py = int64_t(y) * kSub + kSub / 2;

@@ -12,7 +12,9 @@
 // a layer that the frame starts from, itself drawn again only where they change; a backdrop
 // of one colour right over it is blended over it in one go. A command drawn the same a few
 // frames running (the glass over the moving balls) keeps the texels its pixels read, in wide
-// opaque and clear runs, and is drawn again from them.
+// opaque and clear runs, and is drawn again from them. Atlas pictures are never decoded whole
+// for it: each shape asks the store for the texels its drawn pixels read (TextureStore::Texels),
+// and only their tiles are decoded.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -20,8 +22,7 @@
 #include <vector>
 
 #include "platform/render/RenderBackend.h"
-
-class TextureStore;
+#include "platform/render/TextureStore.h"
 
 class SoftwareRenderBackend : public RenderBackend {
 public:
@@ -49,7 +50,8 @@ private:
     };
     // What one command draws with, and where it may draw.
     struct Paint {
-        const uint8_t* tex = nullptr;
+        TextureId texture = 0;
+        const uint8_t* tex = nullptr;  // its first texel: tiles are decoded as shapes ask for them
         int tw = 0, th = 0, pitch = 0;
         bool additive = false;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // clip, end exclusive
@@ -117,6 +119,14 @@ private:
     // Pieces of row y's pixels [x0, x1) inside the changed pixels, left to right.
     int Redrawn(int y, int x0, int x1, int from[], int to[]) const;
     void Flush();
+    // Before a frame drawn whole: decodes at once the tiles its sprites read.
+    void ReadAhead();
+    struct Ahead {
+        TextureId texture;
+        TextureStore::TexelRect rect;
+    };
+    std::vector<Ahead> ahead_;
+    std::vector<TextureStore::TexelRect> aheadRects_;
     // Commands [from, to) of the first pass drawn into the layer: only in `only`'s pixels
     // (drawn again from the clear colour), or whole over what it holds.
     void IntoLayer(size_t from, size_t to, std::vector<Cover>* only);

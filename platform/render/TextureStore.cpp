@@ -10,6 +10,9 @@
 #include <future>
 #include <new>
 #include <thread>
+#ifndef __EMSCRIPTEN__
+#include <sys/mman.h>
+#endif
 
 #include "platform/Runtime.h"
 #include "platform/render/PictureCodec.h"
@@ -20,8 +23,10 @@ namespace {
 // byte, and zeroing first would touch every page twice.
 using PixelBuffer = std::unique_ptr<uint8_t[]>;
 
-// Pixels of the game's own format, read without SDL (so on any thread).
+// A file of the game's own format, read without SDL (so on any thread): its bytes, and its
+// pixels when they were decoded whole.
 struct OwnPicture {
+    std::vector<uint8_t> bytes;
     PixelBuffer pixels;
     int width = 0, height = 0;
 };
@@ -35,11 +40,10 @@ int DecodeThreads() {
 #endif
 }
 
-OwnPicture ReadOwn(const std::string& file) {
-    OwnPicture p;
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return p;
+std::vector<uint8_t> ReadBytes(const std::string& file) {
     std::vector<uint8_t> bytes;
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return bytes;
     if (std::fseek(f, 0, SEEK_END) == 0) {
         long size = std::ftell(f);
         if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
@@ -48,20 +52,106 @@ OwnPicture ReadOwn(const std::string& file) {
         }
     }
     std::fclose(f);
+    return bytes;
+}
+
+// A file's bytes decoded whole (then the bytes are let go).
+OwnPicture Whole(std::vector<uint8_t> bytes) {
+    OwnPicture p;
     int w = 0, h = 0;
     if (!PictureCodec::ReadSize(bytes.data(), bytes.size(), w, h)) return p;
     PixelBuffer px(new (std::nothrow) uint8_t[static_cast<size_t>(w) * h * 4]);
     if (!px || !PictureCodec::Decode(bytes.data(), bytes.size(), px.get(), static_cast<size_t>(w) * 4, DecodeThreads())) return p;
-    p = {std::move(px), w, h};
+    p.pixels = std::move(px);
+    p.width = w, p.height = h;
     return p;
 }
 
+// The file's bytes, decoded whole when `whole`.
+OwnPicture ReadOwn(const std::string& file, bool whole) {
+    if (whole) return Whole(ReadBytes(file));
+    OwnPicture p;
+    p.bytes = ReadBytes(file);
+    return p;
+}
+
+#ifndef __EMSCRIPTEN__
+constexpr size_t kPage = 4096;
+#endif
+
 }  // namespace
+
+// A picture of our own format read tile by tile: its file's bytes, and room for all its pixels
+// of which only the tiles asked for are decoded. Natively the room is reserved address space:
+// pages no tile was decoded into take no memory, and a tile let go gives its pages back.
+struct TextureStore::Tiles {
+    std::vector<uint8_t> bytes;
+    PictureCodec::Grid grid;
+    uint8_t* pixels = nullptr;
+    size_t pitch = 0, room = 0;
+    std::vector<uint64_t> asked;  // per tile: the ask that last needed it; 0 while not decoded
+    std::vector<uint8_t> broken;  // per tile: its bytes are damaged, its pixels left clear
+    size_t* decodedBytes = nullptr;  // the store's count of decoded tiles' bytes
+    size_t mine = 0;                 // this picture's part of it
+
+    ~Tiles() {
+        *decodedBytes -= mine;
+#ifdef __EMSCRIPTEN__
+        delete[] pixels;
+#else
+        if (pixels) munmap(pixels, room);
+#endif
+    }
+    size_t TileBytes(int t) const {
+        int x, y, w, h;
+        grid.Rect(t, x, y, w, h);
+        return static_cast<size_t>(w) * h * 4;
+    }
+    bool Reserve() {
+        const size_t row = static_cast<size_t>(grid.width) * 4;
+#ifdef __EMSCRIPTEN__
+        pitch = row, room = pitch * grid.height;
+        pixels = new (std::nothrow) uint8_t[room]();
+#else
+        // Rows a whole number of pages apart, so that a tile 1024 pixels wide is whole pages.
+        pitch = (row + kPage - 1) / kPage * kPage, room = pitch * grid.height;
+        void* m = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        pixels = m == MAP_FAILED ? nullptr : static_cast<uint8_t*>(m);
+#endif
+        asked.assign(static_cast<size_t>(grid.tiles()), 0);
+        broken.assign(static_cast<size_t>(grid.tiles()), 0);
+        return pixels != nullptr;
+    }
+    // Gives back the pages that only tile t's pixels lie in; their bytes read as zero again.
+    void LetGo(int t) {
+        asked[static_cast<size_t>(t)] = 0;
+        size_t n = TileBytes(t);
+        mine -= n, *decodedBytes -= n;
+#ifndef __EMSCRIPTEN__
+        int x, y, w, h;
+        grid.Rect(t, x, y, w, h);
+        const bool rightmost = x + w == grid.width;
+        auto release = [&](uint8_t* from, uint8_t* to) {
+            uintptr_t a = (reinterpret_cast<uintptr_t>(from) + kPage - 1) / kPage * kPage, b = reinterpret_cast<uintptr_t>(to) / kPage * kPage;
+            if (a < b) madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
+        };
+        if (grid.columns == 1) {
+            release(pixels + static_cast<size_t>(y) * pitch, pixels + static_cast<size_t>(y + h) * pitch);
+            return;
+        }
+        for (int r = y; r < y + h; ++r) {
+            uint8_t* row = pixels + static_cast<size_t>(r) * pitch;
+            release(row + static_cast<size_t>(x) * 4, rightmost ? row + pitch : row + static_cast<size_t>(x + w) * 4);
+        }
+#endif
+    }
+};
 
 struct TextureStore::Entry {
     TextureInfo info;
     SDL_Surface* surface = nullptr;
     PixelBuffer own;                // the pixels behind `surface` when read from our own format
+    std::unique_ptr<Tiles> tiles;   // or its tiles, read as the rasteriser asks for them
     std::string file;               // where the pixels are read from; "" for pictures made in memory
     bool failed = false;            // it could not be read
     std::future<OwnPicture> ahead;  // being read on a worker
@@ -71,6 +161,7 @@ struct TextureStore::Entry {
         if (surface) SDL_FreeSurface(surface);
         surface = nullptr;
         own.reset();
+        tiles.reset();
     }
     // The pixels and any read still on a worker (letting go of the read waits for it).
     void DropAll() {
@@ -79,6 +170,8 @@ struct TextureStore::Entry {
     }
     // Reads `file` into the surface, taking what a worker read (or waiting for it).
     void Read();
+    // The pixels of a file read whole, decoding them first if only its bytes were read.
+    void Take(OwnPicture p);
 };
 
 namespace {
@@ -108,7 +201,11 @@ void TextureStore::Entry::Read() {
         surface = ToRgba(IMG_Load(file.c_str()));
         return;
     }
-    OwnPicture p = ahead.valid() ? ahead.get() : ReadOwn(file);
+    Take(ahead.valid() ? ahead.get() : ReadOwn(file, true));
+}
+
+void TextureStore::Entry::Take(OwnPicture p) {
+    if (!p.pixels && !p.bytes.empty()) p = Whole(std::move(p.bytes));  // read ahead for tiles, wanted whole
     if (!p.pixels) return;
     surface = SDL_CreateRGBSurfaceWithFormatFrom(p.pixels.get(), p.width, p.height, 32, p.width * 4,
                                                  SDL_PIXELFORMAT_RGBA32);
@@ -152,7 +249,7 @@ void TextureStore::ReadAhead(TextureId id) {
     if (it == entries_.end()) return;
     Entry& e = *it->second;
     if (e.surface || e.failed || e.ahead.valid() || !PictureCodec::IsOurs(e.file)) return;
-    e.ahead = std::async(std::launch::async, ReadOwn, e.file);
+    e.ahead = std::async(std::launch::async, ReadOwn, e.file, readAheadWhole_);
 #else
     (void)id;
 #endif
@@ -190,11 +287,8 @@ TextureStore::Entry* TextureStore::Decoded(TextureId id) const {
             e.failed = true;
             if (!warned_[e.info.path]) rt_.log().Warning("Cannot read picture: " + e.info.path);
             warned_[e.info.path] = true;
-        } else if (e.surface->w != e.info.width || e.surface->h != e.info.height) {
-            rt_.log().Warning("Picture " + e.info.path + " is not the size its atlas says");
-            e.info.width = e.surface->w;
-            e.info.height = e.surface->h;
-            ++e.info.version;
+        } else {
+            SizeRead(e, e.surface->w, e.surface->h);
         }
     }
     return &e;
@@ -230,6 +324,7 @@ void TextureStore::Release(TextureId id) {
     if (it == entries_.end()) return;
     if (!it->second->info.path.empty()) byPath_.erase(it->second->info.path);
     entries_.erase(it);
+    lastId_ = 0, last_ = nullptr;
 }
 
 const TextureInfo* TextureStore::Info(TextureId id) const {
@@ -241,12 +336,12 @@ size_t TextureStore::pixelBytes() const {
     size_t n = 0;
     for (auto& [id, e] : entries_)
         if (e->surface) n += static_cast<size_t>(e->surface->pitch) * e->surface->h;
-    return n;
+    return n + decodedTileBytes_;
 }
 
 bool TextureStore::HasOrReads(TextureId id) const {
     auto it = entries_.find(id);
-    return it != entries_.end() && (it->second->surface || it->second->ahead.valid());
+    return it != entries_.end() && (it->second->surface || it->second->tiles || it->second->ahead.valid());
 }
 
 void* TextureStore::Surface(TextureId id) const {
@@ -284,10 +379,139 @@ bool TextureStore::LoadPng(const std::string& file, int& width, int& height, std
 
 bool TextureStore::LoadPicture(const std::string& file, int& width, int& height, std::vector<uint8_t>& rgba) {
     if (!PictureCodec::IsOurs(file)) return LoadPng(file, width, height, rgba);
-    OwnPicture p = ReadOwn(file);
+    OwnPicture p = ReadOwn(file, true);
     if (!p.pixels) return false;
     width = p.width;
     height = p.height;
     rgba.assign(p.pixels.get(), p.pixels.get() + static_cast<size_t>(width) * height * 4);
     return true;
+}
+
+const uint8_t* TextureStore::Texels(TextureId id, const TexelRect* rects, int count, int& pitch) const {
+    Entry* e = id == lastId_ ? last_ : nullptr;
+    if (!e) {
+        auto it = entries_.find(id);
+        if (it == entries_.end()) return nullptr;
+        e = it->second.get();
+        lastId_ = id, last_ = e;
+    }
+    e->lastAsked = frame_;
+    if (!e->surface && !e->tiles && !e->failed && PictureCodec::IsOurs(e->file) && !OpenTiles(*e)) {
+        e->failed = true;
+        if (!warned_[e->info.path]) rt_.log().Warning("Cannot read picture: " + e->info.path);
+        warned_[e->info.path] = true;
+    }
+    if (!e->tiles) return Pixels(id, pitch);
+    Tiles& t = *e->tiles;
+    pitch = static_cast<int>(t.pitch);
+    if (count <= 0) return t.pixels;
+    ++asks_;
+    missing_.clear();
+    for (int i = 0; i < count; ++i) NeedTiles(t, rects[i]);
+    if (missing_.empty()) return t.pixels;
+    size_t bytes = 0;
+    for (int k : missing_) bytes += t.TileBytes(k);
+    MakeTileRoom(bytes);
+    // Tiles write apart from one another: many at once (a scene's first frame) share threads.
+    decodedOk_.assign(missing_.size(), 0);
+    auto run = [&t, this](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            decodedOk_[i] = PictureCodec::DecodeTile(t.bytes.data(), t.bytes.size(), missing_[i], t.pixels, t.pitch);
+    };
+    const size_t n = missing_.size();
+    const size_t threads = std::min<size_t>(static_cast<size_t>(DecodeThreads()), n / 2);
+    if (threads <= 1) {
+        run(0, n);
+    } else {
+#ifndef __EMSCRIPTEN__
+        std::vector<std::thread> workers;
+        for (size_t w = 1; w < threads; ++w) workers.emplace_back(run, n * w / threads, n * (w + 1) / threads);
+        run(0, n / threads);
+        for (auto& w : workers) w.join();
+#endif
+    }
+    const PictureCodec::Grid& g = t.grid;
+    for (size_t i = 0; i < n; ++i) {
+        const int k = missing_[i];
+        if (decodedOk_[i]) {
+            t.mine += t.TileBytes(k), decodedTileBytes_ += t.TileBytes(k);
+            continue;
+        }
+        // Drawn without it: its pixels clear, as the rest of the picture is drawn.
+        t.asked[static_cast<size_t>(k)] = 0;
+        t.broken[static_cast<size_t>(k)] = 1;
+        int x, y, w, h;
+        g.Rect(k, x, y, w, h);
+        for (int row = y; row < y + h; ++row) std::memset(t.pixels + static_cast<size_t>(row) * t.pitch + static_cast<size_t>(x) * 4, 0, static_cast<size_t>(w) * 4);
+        const std::string key = e->info.path + "#tiles";
+        if (!warned_[key]) rt_.log().Warning("Part of picture " + e->info.path + " is damaged: drawn without it");
+        warned_[key] = true;
+    }
+    return t.pixels;
+}
+
+void TextureStore::NeedTiles(Tiles& t, TexelRect r) const {
+    const PictureCodec::Grid& g = t.grid;
+    r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0), r.x1 = std::min(r.x1, g.width - 1), r.y1 = std::min(r.y1, g.height - 1);
+    if (r.x0 > r.x1 || r.y0 > r.y1) return;
+    const int c0 = r.x0 / g.tileWidth, c1 = r.x1 / g.tileWidth;
+    for (int b = r.y0 / g.tileRows; b <= r.y1 / g.tileRows; ++b)
+        for (int c = c0; c <= c1; ++c) {
+            const int k = b * g.columns + c;
+            uint64_t& asked = t.asked[static_cast<size_t>(k)];
+            if (t.broken[static_cast<size_t>(k)]) continue;
+            if (asked == 0) missing_.push_back(k);  // decoded by the caller
+            asked = asks_;
+        }
+}
+
+bool TextureStore::OpenTiles(Entry& e) const {
+    OwnPicture p = e.ahead.valid() ? e.ahead.get() : ReadOwn(e.file, false);
+    if (p.pixels) {
+        e.Take(std::move(p));  // read ahead whole: kept as it is
+        if (!e.surface) return false;
+        SizeRead(e, e.surface->w, e.surface->h);
+        return true;
+    }
+    auto t = std::make_unique<Tiles>();
+    t->bytes = std::move(p.bytes);
+    t->decodedBytes = &decodedTileBytes_;
+    if (!PictureCodec::ReadGrid(t->bytes.data(), t->bytes.size(), t->grid) || !t->Reserve()) return false;
+    e.tiles = std::move(t);
+    SizeRead(e, e.tiles->grid.width, e.tiles->grid.height);
+    return true;
+}
+
+void TextureStore::SizeRead(Entry& e, int width, int height) const {
+    if (width == e.info.width && height == e.info.height) return;
+    rt_.log().Warning("Picture " + e.info.path + " is not the size its atlas says");
+    e.info.width = width;
+    e.info.height = height;
+    ++e.info.version;
+}
+
+void TextureStore::MakeTileRoom(size_t bytes) const {
+#ifdef __EMSCRIPTEN__
+    (void)bytes;  // nothing given back would free memory: every tile decoded stays
+#else
+    // Least recently asked first, never one the current ask needs; the picture's number and
+    // the tile's break ties, so the same run lets go of the same tiles.
+    while (decodedTileBytes_ + bytes > tileBudget_) {
+        Tiles* oldest = nullptr;
+        TextureId oldestId = 0;
+        int oldestTile = -1;
+        for (auto& [id, e] : entries_) {
+            if (!e->tiles) continue;
+            Tiles& t = *e->tiles;
+            for (int k = 0; k < t.grid.tiles(); ++k) {
+                uint64_t a = t.asked[static_cast<size_t>(k)];
+                if (a == 0 || a == asks_) continue;
+                uint64_t best = oldest ? oldest->asked[static_cast<size_t>(oldestTile)] : UINT64_MAX;
+                if (a < best || (a == best && id < oldestId)) oldest = &t, oldestId = id, oldestTile = k;
+            }
+        }
+        if (!oldest) return;  // all needed now: the budget is exceeded until the next ask
+        oldest->LetGo(oldestTile);
+    }
+#endif
 }

@@ -31,6 +31,9 @@ public:
     // then let them go (the last scene's art, and art read ahead that was not drawn): they are
     // read again only if they show.
     static constexpr int kSettleFrames = 30;
+    // A frame drawn whole reads up to about 28 MB of tiles (the carousel; art is drawn at half
+    // its size, so a sprite's every tile is read for a quarter of its texels); less thrashes.
+    static constexpr size_t kTileBudget = size_t{32} << 20;
     void OnSceneUnloading() override;
     void OnFrameEnd() override;
 
@@ -48,6 +51,9 @@ public:
     void ReadAhead(TextureId id);
     // Reading ahead is for runs that draw; a run that never draws reads nothing.
     void SetReadAhead(bool on) { readAhead_ = on; }
+    // What is read ahead: whole pictures (for the window's renderer, which uploads them), or
+    // only the files' bytes (for the rasteriser, which decodes the tiles it reads).
+    void SetReadAheadWhole(bool on) { readAheadWhole_ = on; }
     bool readAhead() const { return readAhead_; }
     // Lets a file's picture drop its pixels (a backend keeps its own copy); they are read again
     // when next asked for. Pictures made in memory keep theirs.
@@ -63,8 +69,21 @@ public:
     void* Surface(TextureId id) const;
     // Its RGBA bytes (rows `pitch` bytes apart), or null.
     const uint8_t* Pixels(TextureId id, int& pitch) const;
+    // Texels [x0, x1] x [y0, y1], inclusive (clamped to the picture).
+    struct TexelRect {
+        int x0, y0, x1, y1;
+    };
+    // The address of its first pixel (rows `pitch` bytes apart) for reading the texels of
+    // `rects` until the next call; null when it cannot be read. A file of our own format not
+    // yet read whole is decoded only tile by tile as asked, keeping decoded tiles within the
+    // tile budget (least recently asked let go first; the tiles of one ask all decode, even
+    // past it, until a later ask decodes). A damaged tile warns once and reads clear.
+    const uint8_t* Texels(TextureId id, const TexelRect* rects, int count, int& pitch) const;
+    // Bytes of decoded tiles kept at most (but those of the latest ask), of all pictures.
+    void SetTileBudget(size_t bytes) { tileBudget_ = bytes; }
+    size_t tileBytes() const { return decodedTileBytes_; }
     size_t count() const { return entries_.size(); }
-    // Bytes of pixels held on the CPU side now, of every picture.
+    // Bytes of pixels held on the CPU side now, of every picture (decoded tiles too).
     size_t pixelBytes() const;
     // Whether a picture's pixels are in memory or being read ahead.
     bool HasOrReads(TextureId id) const;
@@ -78,13 +97,29 @@ public:
 
 private:
     struct Entry;
+    struct Tiles;
     Entry* Decoded(TextureId id) const;
+    bool OpenTiles(Entry& e) const;
+    // Notes the size a file's picture turned out to have, when its atlas said another.
+    void SizeRead(Entry& e, int width, int height) const;
+    void MakeTileRoom(size_t bytes) const;
+    // Notes the tiles of `r` as asked now, and those not decoded as missing.
+    void NeedTiles(Tiles& t, TexelRect r) const;
+    mutable std::vector<int> missing_;       // tiles of the current ask to decode
+    mutable std::vector<char> decodedOk_;
     Runtime& rt_;
+    // Before the pictures: their tiles count themselves out of it as they go.
+    mutable size_t decodedTileBytes_ = 0;
+    size_t tileBudget_ = kTileBudget;
+    mutable uint64_t asks_ = 0;
     std::unordered_map<TextureId, std::unique_ptr<Entry>> entries_;
     std::unordered_map<std::string, TextureId> byPath_;
     mutable std::unordered_map<std::string, bool> warned_;
+    mutable TextureId lastId_ = 0;  // the last picture Texels found
+    mutable Entry* last_ = nullptr;
     TextureId next_ = 1;
     bool readAhead_ = false;
+    bool readAheadWhole_ = false;
     uint64_t frame_ = 0;       // frames ended
     uint64_t sceneFrame_ = 0;  // the frame of the last scene change
     uint64_t sweepAt_ = 0;     // when to let go of what that scene did not ask for; 0: not due

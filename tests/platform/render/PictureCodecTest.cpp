@@ -1,5 +1,6 @@
 // The game's own picture format: pixels come back byte for byte, whatever the picture's shape,
-// the rows' spacing or the number of threads; damaged bytes are refused, never read past.
+// the rows' spacing, the number of threads or whether tiles are read one by one; damaged bytes
+// are refused, never read past; files of the first version (whole bands) are still read.
 #include "platform/render/PictureCodec.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ struct Picture {
 };
 
 // Pictures that reach every kind of step: runs longer than one step holds and runs across
-// rows and bands, small and large changes (with bytes wrapping past 255), alpha changes,
+// rows, bands and tiles, small and large changes (with bytes wrapping past 255), alpha changes,
 // colours met again, and noise that has to be written out.
 Picture Make(int w, int h, int kind) {
     Picture p{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
@@ -46,8 +47,8 @@ Picture Make(int w, int h, int kind) {
 }
 
 TEST(PictureCodec, PixelsComeBackByteForByte) {
-    // Sizes around the band height and the longest run, and single rows and columns.
-    const std::pair<int, int> sizes[] = {{1, 1}, {1, 300}, {300, 1}, {61, 63}, {62, 64}, {63, 65}, {129, 128}, {257, 193}};
+    // Sizes around the band height, the tile width and the longest run, and single rows and columns.
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 300}, {300, 1}, {61, 63}, {62, 64}, {63, 65}, {129, 128}, {257, 193}, {1025, 70}, {2048, 3}};
     for (auto [w, h] : sizes)
         for (int kind = 0; kind < 4; ++kind) {
             Picture p = Make(w, h, kind);
@@ -96,10 +97,11 @@ TEST(PictureCodec, DamagedBytesAreRefused) {
         return f;
     };
     EXPECT_FALSE(decodes(changed(0, 'X'))) << "not our magic";
-    EXPECT_FALSE(decodes(changed(4, 2))) << "another version";
+    EXPECT_FALSE(decodes(changed(4, 3))) << "another version";
     EXPECT_FALSE(decodes(changed(8, 0))) << "no width";
-    EXPECT_FALSE(decodes(changed(20, 1))) << "band count wrong";
-    EXPECT_FALSE(decodes(changed(24, 0xFF))) << "band table damaged";
+    EXPECT_FALSE(decodes(changed(20, 0))) << "no tile width";
+    EXPECT_FALSE(decodes(changed(24, 1))) << "tile count wrong";
+    EXPECT_FALSE(decodes(changed(28, 0xFF))) << "tile table damaged";
     std::vector<uint8_t> longer = good;
     longer.push_back(0);
     EXPECT_FALSE(decodes(longer)) << "bytes left over";
@@ -113,6 +115,55 @@ TEST(PictureCodec, DamagedBytesAreRefused) {
     f.back() = 0xC0 | 3;
     std::vector<uint8_t> small(16);
     EXPECT_FALSE(PictureCodec::Decode(f.data(), f.size(), small.data(), 16, 1));
+}
+
+TEST(PictureCodec, TilesDecodeAloneIntoTheirPlace) {
+    // Three columns of tiles (the last narrower) and three bands (the last shorter).
+    Picture p = Make(2 * PictureCodec::kTileWidth + 5, 2 * PictureCodec::kBandRows + 9, 1);
+    const size_t row = static_cast<size_t>(p.w) * 4, pitch = row + 8;
+    std::vector<uint8_t> file = PictureCodec::Encode(p.w, p.h, p.px.data(), row);
+    PictureCodec::Grid g;
+    ASSERT_TRUE(PictureCodec::ReadGrid(file.data(), file.size(), g));
+    ASSERT_EQ(g.columns, 3);
+    ASSERT_EQ(g.rows, 3);
+    std::vector<uint8_t> out(pitch * p.h, 0xCD);
+    // Backwards, so that no tile leans on one read before it.
+    for (int t = g.tiles() - 1; t >= 0; --t) {
+        ASSERT_TRUE(PictureCodec::DecodeTile(file.data(), file.size(), t, out.data(), pitch)) << "tile " << t;
+        for (int yy = 0; yy < p.h; ++yy)
+            for (int xx = 0; xx < p.w; ++xx) {
+                const uint8_t* got = &out[yy * pitch + xx * 4];
+                // This tile or one decoded before it has its pixels; the others are untouched.
+                if (yy / g.tileRows * g.columns + xx / g.tileWidth >= t)
+                    ASSERT_EQ(std::memcmp(got, &p.px[yy * row + xx * 4], 4), 0) << "tile " << t << " at " << xx << "," << yy;
+                else ASSERT_EQ(got[0], 0xCD) << "tile " << t << " wrote outside itself at " << xx << "," << yy;
+            }
+        for (int yy = 0; yy < p.h; ++yy) ASSERT_EQ(out[yy * pitch + row], 0xCD) << "past the row's end";
+    }
+    EXPECT_FALSE(PictureCodec::DecodeTile(file.data(), file.size(), g.tiles(), out.data(), pitch)) << "no such tile";
+    // The first tile's bytes damaged: that tile is refused, the others still read.
+    std::vector<uint8_t> bad = file;
+    const size_t first = 28 + 4 * static_cast<size_t>(g.tiles()), firstEnd = first + (bad[28] | bad[29] << 8 | bad[30] << 16);
+    ASSERT_GT(firstEnd - first, 1024u) << "long enough for its runs to go past its pixels";
+    std::fill(bad.begin() + static_cast<long>(first), bad.begin() + static_cast<long>(firstEnd), uint8_t{0xC0 | 63});
+    EXPECT_FALSE(PictureCodec::DecodeTile(bad.data(), bad.size(), 0, out.data(), pitch));
+    EXPECT_TRUE(PictureCodec::DecodeTile(bad.data(), bad.size(), 1, out.data(), pitch));
+}
+
+TEST(PictureCodec, FilesOfTheFirstVersionAreRead) {
+    // Version 1 is version 2 without the tile width, every tile a whole band: the same as a
+    // picture no wider than one tile.
+    Picture p = Make(300, 150, 2);
+    std::vector<uint8_t> file = PictureCodec::Encode(p.w, p.h, p.px.data(), 300 * 4);
+    file[4] = 1;
+    file.erase(file.begin() + 20, file.begin() + 24);
+    std::vector<uint8_t> back(p.px.size());
+    ASSERT_TRUE(PictureCodec::Decode(file.data(), file.size(), back.data(), 300 * 4, 2));
+    EXPECT_EQ(back, p.px);
+    PictureCodec::Grid g;
+    ASSERT_TRUE(PictureCodec::ReadGrid(file.data(), file.size(), g));
+    EXPECT_EQ(g.tileWidth, 300);
+    EXPECT_EQ(g.tiles(), 3);
 }
 
 }  // namespace

@@ -118,4 +118,95 @@ TEST_F(TextureStoreTest, ADamagedOrMisSizedPictureWarnsOnce) {
     EXPECT_EQ(warnings.back(), "Picture pic.tcpx is not the size its atlas says");
 }
 
+// A picture two tiles wide and three bands high (the last column and band narrower), read tile by
+// tile as the rasteriser reads it.
+class TileCacheTest : public TextureStoreTest {
+protected:
+    static constexpr int TW = PictureCodec::kTileWidth + 6, TH = 2 * PictureCodec::kBandRows + 10;
+    std::vector<uint8_t> big;
+    TextureId id = 0;
+    void SetUp() override {
+        TextureStoreTest::SetUp();
+        big.resize(static_cast<size_t>(TW) * TH * 4);
+        for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 13 / 7 + i / 4099);
+        WriteOwn("big.tcpx", PictureCodec::Encode(TW, TH, big.data(), TW * 4));
+        id = textures().LoadLater("big.tcpx", TW, TH);
+    }
+    static size_t TileBytes(int x, int y) {
+        return static_cast<size_t>(std::min(PictureCodec::kTileWidth, TW - x)) * std::min(PictureCodec::kBandRows, TH - y) * 4;
+    }
+    // Asks for the texels of `r` and says whether they read as the picture's.
+    bool ReadsRight(TextureStore::TexelRect r, const std::vector<uint8_t>& want) {
+        int pitch = 0;
+        const uint8_t* p = textures().Texels(id, &r, 1, pitch);
+        if (!p) return false;
+        for (int y = r.y0; y <= r.y1; ++y)
+            if (std::memcmp(p + static_cast<size_t>(y) * pitch + r.x0 * 4, want.data() + (static_cast<size_t>(y) * TW + r.x0) * 4,
+                            static_cast<size_t>(r.x1 - r.x0 + 1) * 4) != 0)
+                return false;
+        return true;
+    }
+};
+
+TEST_F(TileCacheTest, OnlyTheTilesAskedForAreDecodedAndTheLeastRecentGoFirst) {
+    const int K = PictureCodec::kTileWidth, B = PictureCodec::kBandRows;
+    const size_t full = TileBytes(0, 0);
+    textures().SetTileBudget(2 * full);
+    EXPECT_TRUE(ReadsRight({0, 0, 10, 10}, big));
+    EXPECT_EQ(textures().tileBytes(), full);
+    EXPECT_TRUE(ReadsRight({K - 1, B - 1, K - 1, B}, big)) << "across the edge of the first two bands";
+    EXPECT_EQ(textures().tileBytes(), 2 * full);
+    EXPECT_TRUE(ReadsRight({0, 5, 3, 6}, big));  // the first tile again: now the most recent
+    EXPECT_EQ(textures().tileBytes(), 2 * full) << "nothing decoded";
+    EXPECT_TRUE(ReadsRight({0, 2 * B, 0, TH - 1}, big)) << "the last band: the second band's tile let go";
+    EXPECT_EQ(textures().tileBytes(), full + TileBytes(0, 2 * B));
+    EXPECT_TRUE(ReadsRight({0, 0, 10, 10}, big));
+    EXPECT_EQ(textures().tileBytes(), full + TileBytes(0, 2 * B)) << "the first tile was kept";
+    EXPECT_TRUE(ReadsRight({0, B, 0, B}, big)) << "decoded again";
+    EXPECT_EQ(textures().pixelBytes(), textures().tileBytes());
+    // One ask larger than the budget still decodes all it needs; the next that decodes, of any
+    // picture, brings the tiles back within the budget.
+    EXPECT_TRUE(ReadsRight({0, 0, TW - 1, TH - 1}, big));
+    EXPECT_EQ(textures().tileBytes(), big.size());
+    TextureId small = textures().LoadLater("pic.tcpx", W, H);
+    TextureStore::TexelRect corner{0, 0, 0, 0};
+    int pitch = 0;
+    ASSERT_NE(textures().Texels(small, &corner, 1, pitch), nullptr);
+    EXPECT_LE(textures().tileBytes(), 2 * full);
+    EXPECT_TRUE(ReadsRight({0, 0, TW - 1, TH - 1}, big));
+    // Let go as a whole, the file's bytes and tiles go too; read whole, the same pixels.
+    textures().ForgetPixels(id);
+    EXPECT_EQ(textures().tileBytes(), 0u);
+    EXPECT_EQ(PixelsOf(id), big);
+    EXPECT_TRUE(ReadsRight({3, 3, 4, 4}, big)) << "a picture read whole is read as it is";
+    EXPECT_EQ(textures().tileBytes(), 0u);
+    EXPECT_EQ(textures().Info(id)->version, 1u);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(TileCacheTest, ADamagedTileWarnsOnceAndReadsClear) {
+    std::vector<uint8_t> bytes = PictureCodec::Encode(TW, TH, big.data(), TW * 4);
+    PictureCodec::Grid g;
+    ASSERT_TRUE(PictureCodec::ReadGrid(bytes.data(), bytes.size(), g));
+    // The second tile's bytes become runs: far more pixels than it has.
+    const size_t table = 28, first = table + 4 * static_cast<size_t>(g.tiles());
+    auto end = [&](int t) { return static_cast<size_t>(bytes[table + 4 * t] | bytes[table + 4 * t + 1] << 8 | bytes[table + 4 * t + 2] << 16); };
+    std::fill(bytes.begin() + static_cast<long>(first + end(0)), bytes.begin() + static_cast<long>(first + end(1)), uint8_t{0xFF - 0x3F});
+    WriteOwn("big.tcpx", bytes);
+    std::vector<uint8_t> want = big;
+    for (int y = 0; y < PictureCodec::kBandRows; ++y)
+        std::fill(want.begin() + (static_cast<long>(y) * TW + PictureCodec::kTileWidth) * 4, want.begin() + (static_cast<long>(y) + 1) * TW * 4, uint8_t{0});
+    EXPECT_TRUE(ReadsRight({0, 0, TW - 1, TH - 1}, want));
+    EXPECT_TRUE(ReadsRight({TW - 2, 0, TW - 1, 1}, want));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Part of picture big.tcpx is damaged: drawn without it");
+}
+
+TEST_F(TileCacheTest, PicturesMadeInMemoryAreReadAsTheyAre) {
+    std::vector<uint8_t> other(big.rbegin(), big.rend());
+    id = textures().Create(TW, TH, other.data());
+    EXPECT_TRUE(ReadsRight({0, 0, TW - 1, TH - 1}, other));
+    EXPECT_EQ(textures().tileBytes(), 0u);
+}
+
 }  // namespace
