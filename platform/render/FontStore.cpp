@@ -16,7 +16,9 @@ constexpr const char* kSystemFont = "/usr/share/fonts/truetype/comfortaa/Comfort
 FontStore::FontStore(Runtime& rt) : rt_(rt) { ttf_ = TTF_Init() == 0; }
 
 FontStore::~FontStore() {
-    for (auto& [size, f] : fonts_)
+    for (void* f : fonts_)
+        if (f) TTF_CloseFont(static_cast<TTF_Font*>(f));
+    for (auto& [size, f] : larger_)
         if (f) TTF_CloseFont(static_cast<TTF_Font*>(f));
     if (ttf_) TTF_Quit();
 }
@@ -37,16 +39,27 @@ const std::string& FontStore::fontPath() {
     return path_;
 }
 
-void* FontStore::Font(int pixelSize) {
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
+void* FontStore::Open(int pixelSize) {
     TTF_Font* f = nullptr;
     if (ttf_ && !fontPath().empty()) {
         f = TTF_OpenFont(path_.c_str(), pixelSize);
         if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     }
-    fonts_[pixelSize] = f;
     return f;
+}
+
+void* FontStore::Font(int pixelSize) {
+    if (pixelSize >= 0 && pixelSize <= kLargest) {
+        auto at = static_cast<size_t>(pixelSize);
+        if (!opened_[at]) {
+            opened_[at] = true;
+            fonts_[at] = Open(pixelSize);
+        }
+        return fonts_[at];
+    }
+    auto it = larger_.find(pixelSize);
+    if (it != larger_.end()) return it->second;
+    return larger_[pixelSize] = Open(pixelSize);
 }
 
 int FontStore::LineSkip(int pixelSize) {
