@@ -29,21 +29,18 @@ DrawCommand& DrawList::Add(size_t vertices, size_t indices) {
     auto fits = [&](const DrawCommand& c) {
         return c.vertices.capacity() >= vertices && c.indices.capacity() >= indices;
     };
-    auto wasteful = [&](const DrawCommand& c) { return c.vertices.capacity() > 2 * std::max(vertices, kSlotVertices); };
-    // Arrays go to the command that needs them: ones too small for it, or much bigger than it
-    // needs (left to the big commands further on), are swapped with those of a slot not yet
-    // used this frame that fit better; big arrays with none further on go to a new slot.
+    // A small command (a sprite) on big arrays would leave a big one further on without them.
+    auto wasteful = [&](const DrawCommand& c) {
+        return vertices > 0 && vertices <= kSlotVertices && c.vertices.capacity() > 4 * kSlotVertices;
+    };
+    // Arrays too small for the command, or big ones under a small command, are swapped with
+    // those of the first slot not yet used this frame that fit; big arrays with none further
+    // on go to a new slot at the end.
     const bool small = !fits(commands_[at]);
     if (small || wasteful(commands_[at])) {
         size_t better = 0;  // none: slot 0 is never after this one
-        for (size_t i = count_; i < commands_.size(); ++i) {
-            if (!fits(commands_[i])) continue;
-            if (!wasteful(commands_[i])) {
-                better = i;
-                break;
-            }
-            if (!better && small) better = i;
-        }
+        for (size_t i = count_; i < commands_.size() && !better; ++i)
+            if (fits(commands_[i]) && !wasteful(commands_[i])) better = i;
         if (!better && !small) {
             NewSlot();
             better = commands_.size() - 1;
@@ -70,7 +67,7 @@ DrawCommand& DrawList::Add(size_t vertices, size_t indices) {
 }
 
 DrawCommand& DrawList::AddQuad(const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color color, TextureId texture) {
-    DrawCommand& d = Add();
+    DrawCommand& d = Add(4, 6);
     FillQuad(d, c, uvMin, uvMax, color, texture);
     return d;
 }

@@ -44,10 +44,11 @@ public:
         d.sequence = next_++;
     }
     // A new command to fill in place: every field as a fresh one's, its arrays empty (with the
-    // room they had). Valid until the next Add or Submit. A command that will hold more than a
-    // quad says how much: it takes the arrays of a slot not yet used this frame that have that
-    // room, so big arrays stay in the list wherever the big commands land from frame to frame.
-    DrawCommand& Add(size_t vertices = 4, size_t indices = 6);
+    // room they had). Valid until the next Add or Submit. A command that says how much it will
+    // hold takes the arrays of a slot not yet used this frame that have that room (a small one
+    // leaves big arrays to the commands further on), so big arrays stay in the list wherever
+    // the big commands land from frame to frame; one that says nothing keeps its slot's.
+    DrawCommand& Add(size_t vertices = 0, size_t indices = 0);
     // Add, filled as a quad (as Quad makes it).
     DrawCommand& AddQuad(const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color, TextureId texture);
     // Takes back the command added last (one that turned out to draw nothing).

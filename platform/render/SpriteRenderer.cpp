@@ -73,7 +73,8 @@ void SpriteRenderer::Submit(DrawList& list, const Camera&) {
     if (flipX) std::swap(lo.x, hi.x), lo.x = -lo.x, hi.x = -hi.x;
     if (flipY) std::swap(lo.y, hi.y), lo.y = -lo.y, hi.y = -hi.y;
     const bool sliced = drawMode == SpriteDrawMode::Sliced && border.size() == 4;
-    DrawCommand& d = sliced ? list.Add(9 * 4, 9 * 6) : list.Add();
+    const bool tiled = !sliced && drawMode == SpriteDrawMode::Tiled;
+    DrawCommand& d = sliced ? list.Add(9 * 4, 9 * 6) : tiled ? list.Add() : list.Add(4, 6);
     d.texture = s->texture;
     d.layer = sortingLayer;
     d.order = sortingOrder;
