@@ -571,8 +571,10 @@ void SoftwareRenderBackend::MakeRoom(size_t bytes) {
     std::sort(keptOrder_.begin(), keptOrder_.end(), [](const Seen* a, const Seen* b) { return a->texelsAt < b->texelsAt; });
     size_t end = 0, segments = 0;
     for (Seen* rec : keptOrder_) {
-        std::memmove(kept_.data() + end, kept_.data() + rec->texelsAt, rec->texelsSize);
-        std::memmove(keptSegments_.data() + segments, keptSegments_.data() + rec->segmentsAt, rec->segmentsCount * sizeof(Seen::Segment));
+        // Empty lists may have no storage at all: nothing to move then.
+        if (rec->texelsSize > 0) std::memmove(kept_.data() + end, kept_.data() + rec->texelsAt, rec->texelsSize);
+        if (rec->segmentsCount > 0)
+            std::memmove(keptSegments_.data() + segments, keptSegments_.data() + rec->segmentsAt, rec->segmentsCount * sizeof(Seen::Segment));
         rec->texelsAt = end, rec->segmentsAt = segments;
         end += rec->texelsSize, segments += rec->segmentsCount;
     }
