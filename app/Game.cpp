@@ -418,8 +418,9 @@ int RunGame(const CommandLine& commandLine) {
     rt.screenPosition = [&rt](const GameObject& object) { return ScreenPosition(rt, object); };
     // A run that draws reads its first scene's pictures ahead, while the window opens.
     rt.Module<TextureStore>().SetReadAhead(!cl.headless || cl.draw);
-    // Headless, the rasteriser decodes only the tiles it reads: ahead, only the files are read.
-    rt.Module<TextureStore>().SetReadAheadWhole(!cl.headless);
+    // The rasteriser (headless, or a window without a GPU) decodes only the tiles it reads:
+    // ahead, only the files are read. SDL's renderer uploads whole pictures.
+    rt.Module<TextureStore>().SetReadAheadWhole(!cl.headless && WindowHost::DrawsWithGpu(cl.renderer));
     if (!OpenSaveStore(rt, cl, error) || !StartSound(rt, cl, error) || !LoadFirstScene(rt, cl, contentDir, error))
         return Fail(error);
 

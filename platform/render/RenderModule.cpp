@@ -45,8 +45,9 @@ void RenderModule::AttachWindowRenderer(void* sdlRenderer) {
 void RenderModule::AttachWindowSurface(void* sdlWindow) {
     window_.reset();
     surfaceWindow_ = sdlWindow;
-    // The rasteriser reads the atlases' own pixels: read them ahead, keep them.
+    // The rasteriser decodes only the tiles it reads: ahead, only the files are read.
     rt_.Module<TextureStore>().SetReadAhead(true);
+    rt_.Module<TextureStore>().SetReadAheadWhole(false);
 }
 
 void RenderModule::CopyToSurface(RenderBackend& drawn) {
