@@ -412,7 +412,9 @@ void TextureStore::Decode(std::vector<TileJob>& jobs, bool wait) const {
     };
     const size_t n = jobs.size();
     const size_t threads = std::min<size_t>(static_cast<size_t>(DecodeThreads()), n / 2);
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    (void)wait, (void)threads;  // no workers: decoded now
+#else
     if (!wait && n > 0) {
         decoding_ = std::make_unique<Decoding>();
         decoding_->jobs.swap(jobs);

@@ -131,7 +131,9 @@ TEST(PictureLifetime, AScenesFirstFrameFindsTheTilesItDrawsDecodedAhead) {
         TextureStore& textures = rt->Module<TextureStore>();
         EXPECT_EQ(textures.tileBytes(), draws == 1 ? ahead : 0) << "decoded before the first frame, only where it draws";
         rt->Frame(1.0 / 60);
-        if (draws == 1) EXPECT_EQ(textures.tileBytes(), size_t{kW} * PictureCodec::kBandRows * 4) << "the first frame found what it drew";
+        if (draws == 1) {
+            EXPECT_EQ(textures.tileBytes(), size_t{kW} * PictureCodec::kBandRows * 4) << "the first frame found what it drew";
+        }
         frames[draws] = Drawn(*rt);
     }
     EXPECT_TRUE(frames[0] == frames[1]);
