@@ -271,6 +271,16 @@ void TextureStore::OnSceneUnloading() {
 }
 
 void TextureStore::OnFrameEnd() {
+    if (!aheadAsks_.empty()) {
+        // Tiles decoded ahead that the frame did not draw (art changed or hidden as the scene
+        // started) were guessed wrong: they go first.
+        Settle();
+        for (auto& [id, e] : entries_)
+            if (Tiles* t = e->tiles.get())
+                for (int k = 0; k < t->grid.tiles(); ++k)
+                    if (std::find(aheadAsks_.begin(), aheadAsks_.end(), t->asked[static_cast<size_t>(k)]) != aheadAsks_.end()) t->LetGo(k);
+        aheadAsks_.clear();
+    }
     ++frame_;
     if (frame_ != sweepAt_) return;
     sweepAt_ = 0;
@@ -520,6 +530,7 @@ void TextureStore::DecodeAhead() {
     // same run asks the same way).
     std::stable_sort(parts.begin(), parts.end(), [](const AheadPart& a, const AheadPart& b) { return a.id < b.id; });
     ++asks_;
+    aheadAsks_.push_back(asks_);
     std::vector<TileJob> jobs;
     size_t bytes = 0;
     for (size_t i = 0; i < parts.size();) {

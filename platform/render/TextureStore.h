@@ -59,7 +59,8 @@ public:
     void ReadAhead(TextureId id, const TexelRect& part);
     // Starts decoding on workers the tiles of the parts read ahead since the last call (a
     // scene's first frame's art, while its first frame is run): the next ask for texels waits
-    // for them. Without threads it does nothing: the tiles decode when first asked for.
+    // for them, and those the frame does not ask for are let go when it ends. Without threads
+    // it does nothing: the tiles decode when first asked for.
     void DecodeAhead();
     // Reading ahead is for runs that draw; a run that never draws reads nothing.
     void SetReadAhead(bool on) { readAhead_ = on; }
@@ -140,6 +141,7 @@ private:
         TexelRect rect;
     };
     std::vector<AheadPart> aheadParts_;
+    std::vector<uint64_t> aheadAsks_;  // the asks of DecodeAhead since the last frame ended
     mutable std::vector<int> missing_;       // tiles of the current ask to decode
     Runtime& rt_;
     // Before the pictures: their tiles count themselves out of it as they go.

@@ -137,6 +137,14 @@ TEST(PictureLifetime, AScenesFirstFrameFindsTheTilesItDrawsDecodedAhead) {
         frames[draws] = Drawn(*rt);
     }
     EXPECT_TRUE(frames[0] == frames[1]);
+    // Hidden before the first frame draws it: what was decoded for it goes with that frame.
+    auto rt = MakeRuntime(fx);
+    rt->Module<RenderModule>().SetDrawEveryFrame(true);
+    ASSERT_TRUE(rt->loader().LoadSceneText(scene, "Scenes/s.json", "s"));
+    EXPECT_EQ(rt->Module<TextureStore>().tileBytes(), ahead);
+    rt->world().Find("Shown")->SetActive(false);
+    rt->Frame(1.0 / 60);
+    EXPECT_EQ(rt->Module<TextureStore>().tileBytes(), 0u);
 }
 
 TEST(PictureLifetime, ArtNotAskedForSinceASceneChangeIsLetGo) {
