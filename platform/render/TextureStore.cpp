@@ -220,8 +220,10 @@ void TextureStore::Entry::Take(OwnPicture p) {
 
 TextureStore::TextureStore(Runtime& rt) : rt_(rt) {}
 TextureStore::~TextureStore() {
+#ifndef __EMSCRIPTEN__
     if (decoding_)
         for (auto& w : decoding_->workers) w.join();
+#endif
 }
 
 TextureId TextureStore::Load(const std::string& path) { return LoadLater(path, 0, 0); }
@@ -469,7 +471,9 @@ void TextureStore::Finish(std::vector<TileJob>& jobs) const {
 
 void TextureStore::Settle() const {
     if (!decoding_) return;
+#ifndef __EMSCRIPTEN__
     for (auto& w : decoding_->workers) w.join();
+#endif
     std::unique_ptr<Decoding> done = std::move(decoding_);
     Finish(done->jobs);
 }
