@@ -96,6 +96,17 @@ void RenderModule::SetDrawEveryFrame(bool on) {
     if (on) rt_.Module<TextureStore>().SetReadAhead(true);
 }
 
+void RenderModule::ReadSceneAhead() {
+    TextureStore& textures = rt_.Module<TextureStore>();
+    if (!textures.readAhead()) return;
+    Camera* cam = Camera::main(rt_);
+    Bounds2D view;
+    if (cam) view = cam->ViewBounds();
+    for (Renderer* r : rt_.world().FindObjectsOfType<Renderer>())
+        if (r->isActiveAndEnabled()) r->ReadArtAhead(cam ? &view : nullptr);
+    textures.DecodeAhead();
+}
+
 void RenderModule::CaptureThisFrame(const std::string& pngFile) { captures_.push_back(pngFile); }
 
 void RenderModule::SetOverlayView(Vec2 center, float unitsHigh) {

@@ -800,7 +800,8 @@ void SoftwareRenderBackend::ReadAhead() {
     ahead_.clear();
     for (size_t p = 0; p < passCount_; ++p) {
         const auto& commands = passes_[p].commands;
-        for (size_t i = 0; i < commands.size(); ++i) {
+        // What the kept layer holds is drawn again only where it changed: its shapes ask then.
+        for (size_t i = p == 0 ? layerCount_ : 0; i < commands.size(); ++i) {
             const DrawCommand& c = *commands[i];
             const Cover& b = seen_[p][i].bounds;
             if (!c.texture || c.blurRadius > 0 || c.vertices.empty() || c.vertices.size() > 4 || b.x0 > b.x1 || b.y0 > b.y1) continue;
