@@ -76,11 +76,14 @@ AudioModule::AudioModule(Runtime& runtime) : runtime_(runtime), voices_(kMaxVoic
         runtime_.log().Error("Audio: OpenAL loopback device did not open; the game runs without sound");
         return;
     }
+    // The game plays no effects: without auxiliary sends each of the mixer's voices is smaller
+    // (OpenAL Soft 1.19 makes 256 of them however few sources are asked for). Any of the game's
+    // voices may be stereo, so all may be of either kind.
     ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                       ALC_FREQUENCY, kRate, ALC_HRTF_SOFT, ALC_FALSE,
                       // The limiter would bend levels the game set; clips are baked below full scale.
                       ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_MONO_SOURCES, kMaxVoices, ALC_STEREO_SOURCES,
-                      kMaxVoices, 0};
+                      kMaxVoices, ALC_MAX_AUXILIARY_SENDS, 0, 0};
     if (!alcIsRenderFormatSupportedSOFT(device, kRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         runtime_.log().Error("Audio: OpenAL cannot render 48 kHz stereo floats; the game runs without sound");
         alcCloseDevice(device);
