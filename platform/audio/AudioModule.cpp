@@ -266,14 +266,19 @@ unsigned AudioModule::BufferFor(const std::shared_ptr<AudioClip>& clip) {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(buffer, format, clip->data().data(), static_cast<ALsizei>(clip->data().size() * sizeof(int16_t)),
+    // A clip another mixer took already let go of its samples: decoded again for this one.
+    std::vector<int16_t> decoded;
+    const std::vector<int16_t>& samples = clip->holdsSamples() ? clip->data() : (decoded = clip->Decode());
+    alBufferData(buffer, format, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
                  clip->frequency());
-    if (alGetError() != AL_NO_ERROR) {
+    if (samples.empty() || alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
         runtime_.log().Error("Audio: clip \"" + clip->name() + "\" could not be handed to the mixer");
         return 0;
     }
     buffers_[clip.get()] = {clip, buffer};
+    // The mixer holds the samples now: one copy in memory is enough.
+    clip->LetGoOfSamples();
     return buffer;
 }
 
@@ -319,7 +324,7 @@ VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSou
     if (startSeconds > 0)
         offset = static_cast<ALint>(
             std::min<double>(startSeconds * clip->frequency(), static_cast<double>(clip->samples() - 1)));
-    const int16_t* firstFrame = nullptr;
+    float first = 0;
     if (clip->streamed()) {
         v.stream = std::make_shared<AudioStream>(clip, static_cast<size_t>(offset));
         ++streamVoices_;
@@ -328,16 +333,14 @@ VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSou
         if (offset > 0) QueuePiece(v, 0, 1, true);
         // A short first piece: the frame that starts the clip decodes little, the worker the rest.
         QueuePiece(v, static_cast<size_t>(offset), std::min(kFirstPieceFrames, clip->samples() - static_cast<size_t>(offset)));
-        firstFrame = streamScratch_.data();
+        for (int c = 0; c < clip->channels(); ++c)
+            first = std::max(first, std::fabs(static_cast<float>(streamScratch_[static_cast<size_t>(c)]) / 32768.f));
     } else {
         alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
-        firstFrame = clip->data().data() + static_cast<size_t>(offset) * static_cast<size_t>(clip->channels());
+        first = clip->PeakAt(static_cast<size_t>(offset));
     }
     // Starting on a loud sample would jump from silence: ramp in. A clip that begins from
     // silence keeps its attack as it was made.
-    float first = 0;
-    for (int c = 0; c < clip->channels(); ++c)
-        first = std::max(first, std::fabs(static_cast<float>(firstFrame[c]) / 32768.f));
     bool rampIn = first * v.applied.gain > kLoudStart;
     v.tail = false;
     v.mixed = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/scene/SceneLoader.h"
@@ -163,6 +164,47 @@ TEST_F(AudioClipContent, SceneSourceNamesItsClipAndPlaysOnAwake) {
     // Operations are callable by name, as scene events do.
     EXPECT_TRUE(quiet->CallOperation("Play"));
     EXPECT_TRUE(quiet->isPlaying());
+}
+
+// What a fresh mixer renders of a clip played from `start` seconds for 20 frames.
+std::vector<float> Heard(const std::shared_ptr<AudioClip>& clip, float start) {
+    Runtime rt;
+    AudioModule& audio = rt.Module<AudioModule>();
+    std::vector<float> heard;
+    audio.AddMixTap([&](const float* s, size_t n) { heard.insert(heard.end(), s, s + n * AudioModule::kChannels); });
+    auto* source = rt.world().CreateObject("Sound")->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->SetClip(clip);
+    source->SetTime(start);
+    source->Play();
+    for (int i = 0; i < 20; ++i) rt.Frame(1.0 / 60);
+    return heard;
+}
+
+// A clip read from OGG lets go of its samples once a mixer holds them: it sounds the same as
+// a clip that keeps them, another mixer decodes it again, and so does anyone who asks.
+TEST(AudioClipSamples, LetGoOfOnceTheMixerHoldsThem) {
+    auto bytes = ToneOgg(0.25, 2);
+    auto clip = AudioClip::FromOgg("beep", bytes.data(), bytes.size());
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->holdsSamples());
+    const std::vector<int16_t> decoded = clip->data();
+    auto kept = AudioClip::FromPcm16("beep", decoded, 2, 48000);
+
+    auto first = Heard(clip, 0);
+    EXPECT_FALSE(clip->holdsSamples());
+    EXPECT_EQ(clip->Decode(), decoded);
+    EXPECT_GT(*std::max_element(first.begin(), first.end()), 0.4f);
+    EXPECT_EQ(first, Heard(kept, 0));
+    EXPECT_EQ(first, Heard(clip, 0));  // a second mixer, from the clip let go of
+    // Part-way in, on a loud sample: the start ramps in alike.
+    EXPECT_GT(clip->PeakAt(4813), 0.1f);
+    EXPECT_EQ(clip->PeakAt(4813), kept->PeakAt(4813));
+    EXPECT_EQ(Heard(clip, 4813 / 48000.f), Heard(kept, 4813 / 48000.f));
+
+    kept->LetGoOfSamples();  // made from PCM: nothing to decode again from
+    EXPECT_TRUE(kept->holdsSamples());
+    EXPECT_EQ(kept->Decode(), decoded);
 }
 
 TEST(AudioClipPcm, RejectsWhatIsNotSound) {
