@@ -8,11 +8,14 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "platform/Runtime.h"
+#include "platform/objects/GameObject.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioStream.h"
 
@@ -173,16 +176,69 @@ std::shared_ptr<AudioClip> ReadOgg(const std::string& name, const std::string& f
 
 }  // namespace
 
-void AudioModule::PrefetchClip(const std::string& name) {
+void AudioModule::PrefetchClip(const std::string& name) { ReadAhead(name, true); }
+
+void AudioModule::ReadAhead(const std::string& name, bool keepLong) {
 #ifndef __EMSCRIPTEN__
-    if (name.empty() || clips_.count(name) || prefetching_.count(name)) return;
+    if (name.empty() || clips_.count(name)) return;
+    if (auto it = prefetching_.find(name); it != prefetching_.end()) {
+        it->second.keepLong = it->second.keepLong || keepLong;
+        return;
+    }
     std::string relative = Content::ResourcePath("Audios/" + name + ".ogg");
     if (!runtime_.content().Exists(relative)) return;  // LoadClip answers for it
     // The worker only decodes: the result is the same whenever it finishes.
-    prefetching_[name] = std::async(std::launch::async, ReadOgg, name, runtime_.content().PathOf(relative));
+    auto read = std::make_shared<std::packaged_task<std::shared_ptr<AudioClip>()>>(
+        [name, path = runtime_.content().PathOf(relative)] { return ReadOgg(name, path); });
+    prefetching_[name] = {read->get_future(), keepLong};
+    streamWorker_.Do([read] { (*read)(); });
 #else
     (void)name;
+    (void)keepLong;
 #endif
+}
+
+void AudioModule::PrefetchSceneClips() {
+#ifndef __EMSCRIPTEN__
+    for (GameObject* object : runtime_.world().AllObjects()) {
+        for (const auto& component : object->components()) {
+            for (const TypeInfo* type = component->typeInfo(); type; type = type->base()) {
+                for (const UsedName& use : type->uses)
+                    if (use.kind == AssetKind::Clip) ReadAhead(use.name, false);
+                for (const FieldInfo& field : type->fields) {
+                    if (field.asset != AssetKind::Clip) continue;
+                    void* value = field.address(*component);
+                    if (field.type->kind == FieldKind::String) {
+                        ReadAhead(*static_cast<const std::string*>(value), false);
+                    } else if (field.type->kind == FieldKind::Array && field.type->element->kind == FieldKind::String) {
+                        for (size_t i = 0, n = field.type->arraySize(value); i < n; ++i)
+                            ReadAhead(*static_cast<const std::string*>(field.type->arrayAt(value, i)), false);
+                    }
+                }
+            }
+        }
+    }
+#endif
+}
+
+void AudioModule::FinishReadingAhead() { TakeReadClips(true); }
+
+void AudioModule::TakeReadClips(bool wait) {
+    for (auto it = prefetching_.begin(); it != prefetching_.end();) {
+        if (!wait && it->second.clip.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        std::shared_ptr<AudioClip> clip = it->second.clip.get();
+        // An unreadable file is read again, and reported, when it is asked for; a bed read
+        // for a scene keeps nothing until it plays.
+        if (clip && (it->second.keepLong || !clip->streamed())) {
+            clips_[it->first] = clip;
+            fileClips_.insert(it->first);
+            if (!clip->streamed() && Bind()) BufferFor(clip);
+        }
+        it = prefetching_.erase(it);
+    }
 }
 
 std::shared_ptr<AudioClip> AudioModule::LoadClip(const std::string& name) {
@@ -191,7 +247,7 @@ std::shared_ptr<AudioClip> AudioModule::LoadClip(const std::string& name) {
     std::string relative = Content::ResourcePath("Audios/" + name + ".ogg");
     std::shared_ptr<AudioClip> clip;
     if (auto it = prefetching_.find(name); it != prefetching_.end()) {
-        clip = it->second.get();
+        clip = it->second.clip.get();
         prefetching_.erase(it);
     } else {
         if (!runtime_.content().Exists(relative)) return nullptr;
@@ -226,7 +282,7 @@ void AudioModule::AddClip(std::shared_ptr<AudioClip> clip) {
 void AudioModule::ForgetClip(const std::string& name) {
     clips_.erase(name);
     fileClips_.erase(name);
-    prefetching_.erase(name);  // waits for a worker still reading it
+    prefetching_.erase(name);  // what a worker still reads is dropped
 }
 
 void AudioModule::ForgetUnusedClips() {
@@ -757,6 +813,16 @@ size_t AudioModule::queuedDeviceFrames() const {
 
 void AudioModule::OnInput() {
     if (runtime_.input().GetKeyDown("M")) SetMuted(!muted_);
+}
+
+void AudioModule::OnFrameEnd() {
+    // After the scene's creation moments and the scene-loaded listeners (which let go of the
+    // old scene's clips).
+    if (size_t begun = runtime_.world().scenesBegun(); begun != scenesSeen_) {
+        scenesSeen_ = begun;
+        PrefetchSceneClips();
+    }
+    if (!prefetching_.empty()) TakeReadClips(false);
 }
 
 void AudioModule::OnAfterRender() {

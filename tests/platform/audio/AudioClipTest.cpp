@@ -31,6 +31,21 @@ uint32_t Le32(const std::string& s, size_t at) {
     return v;
 }
 
+// What a fresh mixer renders of a clip played from `start` seconds for 20 frames.
+std::vector<float> Heard(const std::shared_ptr<AudioClip>& clip, float start) {
+    Runtime rt;
+    AudioModule& audio = rt.Module<AudioModule>();
+    std::vector<float> heard;
+    audio.AddMixTap([&](const float* s, size_t n) { heard.insert(heard.end(), s, s + n * AudioModule::kChannels); });
+    auto* source = rt.world().CreateObject("Sound")->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->SetClip(clip);
+    source->SetTime(start);
+    source->Play();
+    for (int i = 0; i < 20; ++i) rt.Frame(1.0 / 60);
+    return heard;
+}
+
 }  // namespace
 
 // Baked clips are read from the content folder by name, once.
@@ -166,19 +181,36 @@ TEST_F(AudioClipContent, SceneSourceNamesItsClipAndPlaysOnAwake) {
     EXPECT_TRUE(quiet->isPlaying());
 }
 
-// What a fresh mixer renders of a clip played from `start` seconds for 20 frames.
-std::vector<float> Heard(const std::shared_ptr<AudioClip>& clip, float start) {
-    Runtime rt;
-    AudioModule& audio = rt.Module<AudioModule>();
+// A scene's clips are read ahead at the end of the frame that built it and handed to the
+// mixer: its sources play them as a clip read when first asked. Nothing else is kept ahead: a
+// clip no object names, a long bed (read when it plays), a broken file (reported when asked).
+TEST_F(AudioClipContent, SceneClipsAreReadAheadAndPlayAsReadOnDemand) {
+    const auto wideOgg = ToneOgg(0.5, 2);
+    WriteFile(content.path / "Resources/Audios/bed.ogg", ToneOgg(6));
+    ASSERT_TRUE(rt->loader().LoadSceneText(R"({"objects": [
+        {"name": "Wide", "components": [{"type": "AudioSource", "clip": "wide", "playOnAwake": false}]},
+        {"name": "Bed", "components": [{"type": "AudioSource", "clip": "bed", "playOnAwake": false}]},
+        {"name": "Broken", "components": [{"type": "AudioSource", "clip": "broken", "playOnAwake": false}]}
+    ]})", "test.json", "test"));
+    AudioModule& audio = rt->Module<AudioModule>();
+    rt->Frame(1.0 / 60);
+    audio.FinishReadingAhead();
+    EXPECT_TRUE(audio.HasCachedClip("wide"));
+    EXPECT_FALSE(audio.LoadClip("wide")->holdsSamples());  // the mixer has them already
+    EXPECT_FALSE(audio.HasCachedClip("beep"));
+    EXPECT_FALSE(audio.HasCachedClip("bed"));
+    EXPECT_FALSE(audio.HasCachedClip("broken"));
+    EXPECT_TRUE(errors.empty());
+
     std::vector<float> heard;
     audio.AddMixTap([&](const float* s, size_t n) { heard.insert(heard.end(), s, s + n * AudioModule::kChannels); });
-    auto* source = rt.world().CreateObject("Sound")->AddComponent<AudioSource>();
-    source->playOnAwake = false;
-    source->SetClip(clip);
-    source->SetTime(start);
-    source->Play();
-    for (int i = 0; i < 20; ++i) rt.Frame(1.0 / 60);
-    return heard;
+    rt->world().Find("Wide")->GetComponent<AudioSource>()->Play();
+    for (int i = 0; i < 20; ++i) rt->Frame(1.0 / 60);
+    EXPECT_EQ(heard, Heard(AudioClip::FromOgg("wide", wideOgg.data(), wideOgg.size()), 0));
+
+    EXPECT_EQ(audio.LoadClip("broken"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Resources/Audios/broken.ogg"), std::string::npos);
 }
 
 // A clip read from OGG lets go of its samples once a mixer holds them: it sounds the same as
