@@ -211,6 +211,14 @@ TEST_F(AudioClipContent, SceneClipsAreReadAheadAndPlayAsReadOnDemand) {
     EXPECT_EQ(audio.LoadClip("broken"), nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Resources/Audios/broken.ogg"), std::string::npos);
+
+    // The next scene's clips too.
+    ASSERT_TRUE(rt->loader().LoadSceneText(R"({"objects": [
+        {"name": "Beep", "components": [{"type": "AudioSource", "clip": "beep", "playOnAwake": false}]}
+    ]})", "next.json", "next"));
+    rt->Frame(1.0 / 60);
+    audio.FinishReadingAhead();
+    EXPECT_TRUE(audio.HasCachedClip("beep"));
 }
 
 // A clip read from OGG lets go of its samples once a mixer holds them: it sounds the same as
