@@ -201,6 +201,7 @@ void AudioModule::ReadAhead(const std::string& name, bool keepLong) {
 void AudioModule::PrefetchSceneClips() {
 #ifndef __EMSCRIPTEN__
     for (GameObject* object : runtime_.world().AllObjects()) {
+        if (!object->activeInHierarchy()) continue;  // a claw of another theme: read when it plays
         for (const auto& component : object->components()) {
             for (const TypeInfo* type = component->typeInfo(); type; type = type->base()) {
                 for (const UsedName& use : type->uses)

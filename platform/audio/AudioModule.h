@@ -76,7 +76,7 @@ public:
     // plays it (a long music bed) does not decode it; LoadClip takes the result, waiting only
     // for what is not done. The web build, without threads, reads it when first asked.
     void PrefetchClip(const std::string& name);
-    // The end of a frame that began a scene reads ahead, the same way, the short clips its
+    // The end of a frame that began a scene reads ahead, the same way, the short clips its active
     // objects can play (those their types declare they play and those their fields name); a
     // frame end that finds one read hands it to the mixer, so its first play decodes and
     // allocates nothing. This waits for every read ahead and hands them over now.

@@ -183,10 +183,12 @@ TEST_F(AudioClipContent, SceneSourceNamesItsClipAndPlaysOnAwake) {
 
 // A scene's clips are read ahead at the end of the frame that built it and handed to the
 // mixer: its sources play them as a clip read when first asked. Nothing else is kept ahead: a
-// clip no object names, a long bed (read when it plays), a broken file (reported when asked).
+// clip no active object names, a long bed (read when it plays), a broken file (reported when
+// asked).
 TEST_F(AudioClipContent, SceneClipsAreReadAheadAndPlayAsReadOnDemand) {
     const auto wideOgg = ToneOgg(0.5, 2);
     WriteFile(content.path / "Resources/Audios/bed.ogg", ToneOgg(6));
+    WriteFile(content.path / "Resources/Audios/chirp.ogg", ToneOgg(0.1));
     ASSERT_TRUE(rt->loader().LoadSceneText(R"({"objects": [
         {"name": "Wide", "components": [{"type": "AudioSource", "clip": "wide", "playOnAwake": false}]},
         {"name": "Bed", "components": [{"type": "AudioSource", "clip": "bed", "playOnAwake": false}]},
@@ -212,13 +214,15 @@ TEST_F(AudioClipContent, SceneClipsAreReadAheadAndPlayAsReadOnDemand) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Resources/Audios/broken.ogg"), std::string::npos);
 
-    // The next scene's clips too.
+    // The next scene's clips too, but not those of objects switched off (read when they play).
     ASSERT_TRUE(rt->loader().LoadSceneText(R"({"objects": [
-        {"name": "Beep", "components": [{"type": "AudioSource", "clip": "beep", "playOnAwake": false}]}
+        {"name": "Beep", "components": [{"type": "AudioSource", "clip": "beep", "playOnAwake": false}]},
+        {"name": "Off", "active": false, "components": [{"type": "AudioSource", "clip": "chirp", "playOnAwake": false}]}
     ]})", "next.json", "next"));
     rt->Frame(1.0 / 60);
     audio.FinishReadingAhead();
     EXPECT_TRUE(audio.HasCachedClip("beep"));
+    EXPECT_FALSE(audio.HasCachedClip("chirp"));
 }
 
 // A clip read from OGG lets go of its samples once a mixer holds them: it sounds the same as
