@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -391,6 +394,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* toyclaw_world_json() {
 }
 #endif
 
+namespace {
+
+// glibc gives threads that allocate at the same time heaps of their own, each keeping what it
+// freed: the game's few workers (sound, pictures read ahead) share two.
+void LimitHeapArenas() {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
+}  // namespace
+
 int RunGame(const CommandLine& commandLine) {
     auto run = std::make_unique<GameRun>(commandLine);
     const CommandLine& cl = run->cl;
@@ -412,14 +427,16 @@ int RunGame(const CommandLine& commandLine) {
         if (!*run->logFile) return Fail("--log: cannot write " + cl.log);
     }
 
+    LimitHeapArenas();
     run->rt = std::make_unique<Runtime>(SettingsFor(cl, contentDir));
     Runtime& rt = *run->rt;
     AttachLog(rt, cl, run->logFile.get());
     rt.screenPosition = [&rt](const GameObject& object) { return ScreenPosition(rt, object); };
     // A run that draws reads its first scene's pictures ahead, while the window opens.
     rt.Module<TextureStore>().SetReadAhead(!cl.headless || cl.draw);
-    // Headless, the rasteriser decodes only the tiles it reads: ahead, only the files are read.
-    rt.Module<TextureStore>().SetReadAheadWhole(!cl.headless);
+    // The rasteriser (headless, or a window without a GPU) decodes only the tiles it reads:
+    // ahead, only the files are read. SDL's renderer uploads whole pictures.
+    rt.Module<TextureStore>().SetReadAheadWhole(!cl.headless && WindowHost::DrawsWithGpu(cl.renderer));
     if (!OpenSaveStore(rt, cl, error) || !StartSound(rt, cl, error) || !LoadFirstScene(rt, cl, contentDir, error))
         return Fail(error);
 

@@ -27,6 +27,7 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::string& name, const uin
 
 std::shared_ptr<AudioClip> AudioClip::FromDecoder(const std::string& name, const uint8_t* bytes, size_t size,
                                                   OggDecoder& d, bool streamed) {
+    auto ogg = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
     if (streamed) {
         std::shared_ptr<AudioClip> clip(new AudioClip());
         clip->name_ = name;
@@ -34,16 +35,51 @@ std::shared_ptr<AudioClip> AudioClip::FromDecoder(const std::string& name, const
         clip->frequency_ = d.rate();
         // The declared length: a stream that cannot be decoded that far plays silence to its end.
         clip->frames_ = static_cast<size_t>(d.frames());
-        clip->ogg_ = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
+        clip->streamed_ = true;
+        clip->ogg_ = std::move(ogg);
         clip->decoderMemory_ = d.memoryNeeded();
         return clip;
     }
+    auto clip = FromPcm16(name, DecodeWhole(d), d.channels(), d.rate());
+    if (clip && clip->samples() > 0) clip->ogg_ = std::move(ogg);
+    return clip && clip->samples() > 0 ? clip : nullptr;
+}
+
+std::vector<int16_t> AudioClip::DecodeWhole(OggDecoder& d) {
     std::vector<int16_t> samples(static_cast<size_t>(d.frames()) * static_cast<size_t>(d.channels()));
     // A stream that ends before its declared length is cut there, one that goes on past it at
     // its length.
     samples.resize(d.Read(samples.data(), static_cast<size_t>(d.frames())) * static_cast<size_t>(d.channels()));
-    if (samples.empty()) return nullptr;
-    return FromPcm16(name, std::move(samples), d.channels(), d.rate());
+    return samples;
+}
+
+std::vector<int16_t> AudioClip::Decode() const {
+    if (streamed_) return {};
+    if (holdsSamples() || !ogg_) return data_;
+    OggDecoder d(ogg_->data(), ogg_->size());
+    return DecodeWhole(d);
+}
+
+void AudioClip::LetGoOfSamples() {
+    if (streamed_ || !ogg_) return;
+    std::vector<int16_t>().swap(data_);
+}
+
+float AudioClip::PeakAt(size_t frame) const {
+    if (frame >= frames_ || streamed_) return 0;
+    const auto channels = static_cast<size_t>(channels_);
+    std::vector<int16_t> decoded;
+    const int16_t* at = firstFrame_;
+    if (holdsSamples()) {
+        at = data_.data() + frame * channels;
+    } else if (frame > 0) {
+        decoded = Decode();  // a start part-way into a clip let go of: rare
+        if (decoded.size() < (frame + 1) * channels) return 0;
+        at = decoded.data() + frame * channels;
+    }
+    float peak = 0;
+    for (size_t c = 0; c < channels; ++c) peak = std::max(peak, std::fabs(static_cast<float>(at[c]) / 32768.f));
+    return peak;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm16(const std::string& name, std::vector<int16_t> samples, int channels,
@@ -56,6 +92,7 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm16(const std::string& name, std::ve
     clip->frequency_ = frequency;
     clip->frames_ = samples.size() / static_cast<size_t>(channels);
     clip->data_ = std::move(samples);
+    for (size_t c = 0; c < static_cast<size_t>(channels) && c < clip->data_.size(); ++c) clip->firstFrame_[c] = clip->data_[c];
     return clip;
 }
 

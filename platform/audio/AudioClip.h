@@ -2,7 +2,9 @@
 // A sound the game plays by name: 16-bit PCM (mono or stereo) at its own sample rate.
 // Clips are shared: the cache, sources and voices hold them; the mixer's copy of the samples
 // belongs to the audio module (see AudioModule). A long clip (the music and ambience beds) keeps
-// only its OGG bytes and is decoded a piece at a time while it plays (see AudioStream).
+// only its OGG bytes and is decoded a piece at a time while it plays (see AudioStream). A short
+// one read from OGG keeps its bytes too, so that once the mixer holds its samples the clip can
+// let go of its own copy (LetGoOfSamples) and decode them again when asked (Decode).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,11 +41,22 @@ public:
     size_t samples() const { return frames_; }
     // Seconds.
     float length() const { return frequency_ ? static_cast<float>(static_cast<double>(samples()) / frequency_) : 0.f; }
-    // The samples of a clip decoded whole; empty for a streamed one.
+    // The samples of a clip decoded whole while it holds them; empty for a streamed one and
+    // once they were let go of.
     const std::vector<int16_t>& data() const { return data_; }
+    bool holdsSamples() const { return !data_.empty(); }
+    // The samples of a clip decoded whole: its own, else decoded again from its OGG bytes (the
+    // same samples). Empty for a streamed clip.
+    std::vector<int16_t> Decode() const;
+    // Drops the samples of a short clip that can decode them again (read from OGG); a clip made
+    // from PCM keeps them. The mixer's copy is not the clip's: playing it is unchanged.
+    void LetGoOfSamples();
+    // The loudest channel of sample frame `frame`, in -1..1 of full scale (0 past the end).
+    float PeakAt(size_t frame) const;
 
-    bool streamed() const { return ogg_ != nullptr; }
-    // A streamed clip's OGG bytes, and the memory its decoder works in.
+    bool streamed() const { return streamed_; }
+    // The OGG bytes (of a streamed clip, or a short one read from OGG), and the memory a
+    // streamed clip's decoder works in.
     const std::shared_ptr<const std::vector<uint8_t>>& ogg() const { return ogg_; }
     size_t decoderMemory() const { return decoderMemory_; }
 
@@ -51,11 +64,14 @@ private:
     AudioClip() = default;
     static std::shared_ptr<AudioClip> FromDecoder(const std::string& name, const uint8_t* bytes, size_t size,
                                                   OggDecoder& d, bool streamed);
+    static std::vector<int16_t> DecodeWhole(OggDecoder& d);
     std::string name_;
     int channels_ = 0;
     int frequency_ = 0;
     size_t frames_ = 0;
     std::vector<int16_t> data_;
+    int16_t firstFrame_[2] = {0, 0};  // kept when the samples are let go of: a start reads it
+    bool streamed_ = false;
     std::shared_ptr<const std::vector<uint8_t>> ogg_;
     size_t decoderMemory_ = 0;
 };

@@ -8,11 +8,14 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "platform/Runtime.h"
+#include "platform/objects/GameObject.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioStream.h"
 
@@ -76,11 +79,14 @@ AudioModule::AudioModule(Runtime& runtime) : runtime_(runtime), voices_(kMaxVoic
         runtime_.log().Error("Audio: OpenAL loopback device did not open; the game runs without sound");
         return;
     }
+    // The game plays no effects: without auxiliary sends each of the mixer's voices is smaller
+    // (OpenAL Soft 1.19 makes 256 of them however few sources are asked for). Any of the game's
+    // voices may be stereo, so all may be of either kind.
     ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                       ALC_FREQUENCY, kRate, ALC_HRTF_SOFT, ALC_FALSE,
                       // The limiter would bend levels the game set; clips are baked below full scale.
                       ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_MONO_SOURCES, kMaxVoices, ALC_STEREO_SOURCES,
-                      kMaxVoices, 0};
+                      kMaxVoices, ALC_MAX_AUXILIARY_SENDS, 0, 0};
     if (!alcIsRenderFormatSupportedSOFT(device, kRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         runtime_.log().Error("Audio: OpenAL cannot render 48 kHz stereo floats; the game runs without sound");
         alcCloseDevice(device);
@@ -170,16 +176,70 @@ std::shared_ptr<AudioClip> ReadOgg(const std::string& name, const std::string& f
 
 }  // namespace
 
-void AudioModule::PrefetchClip(const std::string& name) {
+void AudioModule::PrefetchClip(const std::string& name) { ReadAhead(name, true); }
+
+void AudioModule::ReadAhead(const std::string& name, bool keepLong) {
 #ifndef __EMSCRIPTEN__
-    if (name.empty() || clips_.count(name) || prefetching_.count(name)) return;
+    if (name.empty() || clips_.count(name)) return;
+    if (auto it = prefetching_.find(name); it != prefetching_.end()) {
+        it->second.keepLong = it->second.keepLong || keepLong;
+        return;
+    }
     std::string relative = Content::ResourcePath("Audios/" + name + ".ogg");
     if (!runtime_.content().Exists(relative)) return;  // LoadClip answers for it
     // The worker only decodes: the result is the same whenever it finishes.
-    prefetching_[name] = std::async(std::launch::async, ReadOgg, name, runtime_.content().PathOf(relative));
+    auto read = std::make_shared<std::packaged_task<std::shared_ptr<AudioClip>()>>(
+        [name, path = runtime_.content().PathOf(relative)] { return ReadOgg(name, path); });
+    prefetching_[name] = {read->get_future(), keepLong};
+    streamWorker_.Do([read] { (*read)(); });
 #else
     (void)name;
+    (void)keepLong;
 #endif
+}
+
+void AudioModule::PrefetchSceneClips() {
+#ifndef __EMSCRIPTEN__
+    for (GameObject* object : runtime_.world().AllObjects()) {
+        if (!object->activeInHierarchy()) continue;  // a claw of another theme: read when it plays
+        for (const auto& component : object->components()) {
+            for (const TypeInfo* type = component->typeInfo(); type; type = type->base()) {
+                for (const UsedName& use : type->uses)
+                    if (use.kind == AssetKind::Clip) ReadAhead(use.name, false);
+                for (const FieldInfo& field : type->fields) {
+                    if (field.asset != AssetKind::Clip) continue;
+                    void* value = field.address(*component);
+                    if (field.type->kind == FieldKind::String) {
+                        ReadAhead(*static_cast<const std::string*>(value), false);
+                    } else if (field.type->kind == FieldKind::Array && field.type->element->kind == FieldKind::String) {
+                        for (size_t i = 0, n = field.type->arraySize(value); i < n; ++i)
+                            ReadAhead(*static_cast<const std::string*>(field.type->arrayAt(value, i)), false);
+                    }
+                }
+            }
+        }
+    }
+#endif
+}
+
+void AudioModule::FinishReadingAhead() { TakeReadClips(true); }
+
+void AudioModule::TakeReadClips(bool wait) {
+    for (auto it = prefetching_.begin(); it != prefetching_.end();) {
+        if (!wait && it->second.clip.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        std::shared_ptr<AudioClip> clip = it->second.clip.get();
+        // An unreadable file is read again, and reported, when it is asked for; a bed read
+        // for a scene keeps nothing until it plays.
+        if (clip && (it->second.keepLong || !clip->streamed())) {
+            clips_[it->first] = clip;
+            fileClips_.insert(it->first);
+            if (!clip->streamed() && Bind()) BufferFor(clip);
+        }
+        it = prefetching_.erase(it);
+    }
 }
 
 std::shared_ptr<AudioClip> AudioModule::LoadClip(const std::string& name) {
@@ -188,7 +248,7 @@ std::shared_ptr<AudioClip> AudioModule::LoadClip(const std::string& name) {
     std::string relative = Content::ResourcePath("Audios/" + name + ".ogg");
     std::shared_ptr<AudioClip> clip;
     if (auto it = prefetching_.find(name); it != prefetching_.end()) {
-        clip = it->second.get();
+        clip = it->second.clip.get();
         prefetching_.erase(it);
     } else {
         if (!runtime_.content().Exists(relative)) return nullptr;
@@ -223,7 +283,7 @@ void AudioModule::AddClip(std::shared_ptr<AudioClip> clip) {
 void AudioModule::ForgetClip(const std::string& name) {
     clips_.erase(name);
     fileClips_.erase(name);
-    prefetching_.erase(name);  // waits for a worker still reading it
+    prefetching_.erase(name);  // what a worker still reads is dropped
 }
 
 void AudioModule::ForgetUnusedClips() {
@@ -263,14 +323,19 @@ unsigned AudioModule::BufferFor(const std::shared_ptr<AudioClip>& clip) {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(buffer, format, clip->data().data(), static_cast<ALsizei>(clip->data().size() * sizeof(int16_t)),
+    // A clip another mixer took already let go of its samples: decoded again for this one.
+    std::vector<int16_t> decoded;
+    const std::vector<int16_t>& samples = clip->holdsSamples() ? clip->data() : (decoded = clip->Decode());
+    alBufferData(buffer, format, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
                  clip->frequency());
-    if (alGetError() != AL_NO_ERROR) {
+    if (samples.empty() || alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
         runtime_.log().Error("Audio: clip \"" + clip->name() + "\" could not be handed to the mixer");
         return 0;
     }
     buffers_[clip.get()] = {clip, buffer};
+    // The mixer holds the samples now: one copy in memory is enough.
+    clip->LetGoOfSamples();
     return buffer;
 }
 
@@ -316,7 +381,7 @@ VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSou
     if (startSeconds > 0)
         offset = static_cast<ALint>(
             std::min<double>(startSeconds * clip->frequency(), static_cast<double>(clip->samples() - 1)));
-    const int16_t* firstFrame = nullptr;
+    float first = 0;
     if (clip->streamed()) {
         v.stream = std::make_shared<AudioStream>(clip, static_cast<size_t>(offset));
         ++streamVoices_;
@@ -325,16 +390,14 @@ VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSou
         if (offset > 0) QueuePiece(v, 0, 1, true);
         // A short first piece: the frame that starts the clip decodes little, the worker the rest.
         QueuePiece(v, static_cast<size_t>(offset), std::min(kFirstPieceFrames, clip->samples() - static_cast<size_t>(offset)));
-        firstFrame = streamScratch_.data();
+        for (int c = 0; c < clip->channels(); ++c)
+            first = std::max(first, std::fabs(static_cast<float>(streamScratch_[static_cast<size_t>(c)]) / 32768.f));
     } else {
         alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
-        firstFrame = clip->data().data() + static_cast<size_t>(offset) * static_cast<size_t>(clip->channels());
+        first = clip->PeakAt(static_cast<size_t>(offset));
     }
     // Starting on a loud sample would jump from silence: ramp in. A clip that begins from
     // silence keeps its attack as it was made.
-    float first = 0;
-    for (int c = 0; c < clip->channels(); ++c)
-        first = std::max(first, std::fabs(static_cast<float>(firstFrame[c]) / 32768.f));
     bool rampIn = first * v.applied.gain > kLoudStart;
     v.tail = false;
     v.mixed = false;
@@ -751,6 +814,16 @@ size_t AudioModule::queuedDeviceFrames() const {
 
 void AudioModule::OnInput() {
     if (runtime_.input().GetKeyDown("M")) SetMuted(!muted_);
+}
+
+void AudioModule::OnFrameEnd() {
+    // After the scene's creation moments and the scene-loaded listeners (which let go of the
+    // old scene's clips).
+    if (size_t begun = runtime_.world().scenesBegun(); begun != scenesSeen_) {
+        scenesSeen_ = begun;
+        PrefetchSceneClips();
+    }
+    if (!prefetching_.empty()) TakeReadClips(false);
 }
 
 void AudioModule::OnAfterRender() {

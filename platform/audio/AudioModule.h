@@ -76,6 +76,11 @@ public:
     // plays it (a long music bed) does not decode it; LoadClip takes the result, waiting only
     // for what is not done. The web build, without threads, reads it when first asked.
     void PrefetchClip(const std::string& name);
+    // The end of a frame that began a scene reads ahead, the same way, the short clips its active
+    // objects can play (those their types declare they play and those their fields name); a
+    // frame end that finds one read hands it to the mixer, so its first play decodes and
+    // allocates nothing. This waits for every read ahead and hands them over now.
+    void FinishReadingAhead();
     bool HasCachedClip(const std::string& name) const { return clips_.count(name) > 0; }
 
     // M toggles this; sources keep playing silently.
@@ -121,11 +126,19 @@ public:
     void SetVoiceTime(VoiceId id, double seconds);
 
     void OnInput() override;
+    void OnFrameEnd() override;
     void OnAfterRender() override;
 
 private:
     struct Voice;
     struct BufferEntry;
+    struct Reading {
+        std::future<std::shared_ptr<AudioClip>> clip;
+        bool keepLong = true;  // false: read for a scene, a streamed clip is not kept
+    };
+    void ReadAhead(const std::string& name, bool keepLong);
+    void PrefetchSceneClips();
+    void TakeReadClips(bool wait);
     bool Bind() const;
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
@@ -156,11 +169,12 @@ private:
     std::unordered_map<const AudioClip*, BufferEntry> buffers_;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
     std::unordered_set<std::string> fileClips_;  // of those, the ones LoadClip read
-    std::unordered_map<std::string, std::future<std::shared_ptr<AudioClip>>> prefetching_;
+    std::unordered_map<std::string, Reading> prefetching_;
     std::vector<float> mix_;
     std::vector<int16_t> streamScratch_;
     StreamWorker streamWorker_;
     int streamVoices_ = 0;  // voices playing a streamed clip
+    size_t scenesSeen_ = 0;  // scenes begun when the clips were last read ahead
     MasterLimiter limiter_{kRate};
     std::vector<std::pair<int, MixTap>> taps_;
     int nextTap_ = 1;

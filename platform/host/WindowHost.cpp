@@ -42,10 +42,7 @@ bool WindowHost::Open(const Options& o, std::string& error) {
         error = std::string("no display to open the game window on (") + SDL_GetError() + ")";
         return false;
     }
-    bool gpu = o.drawing == Drawing::Gpu || (o.drawing == Drawing::Auto && HasGpu());
-#ifdef __EMSCRIPTEN__
-    gpu = true;  // the page's canvas is drawn by SDL's renderer
-#endif
+    bool gpu = DrawsWithGpu(o.drawing);
     // Without a GPU the window's own surface (X11 shared memory), not one behind a GL renderer.
     if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -79,6 +76,15 @@ bool WindowHost::Open(const Options& o, std::string& error) {
     }
     DrawableSize(s_->width, s_->height);
     return true;
+}
+
+bool WindowHost::DrawsWithGpu(Drawing drawing) {
+#ifdef __EMSCRIPTEN__
+    (void)drawing;
+    return true;  // the page's canvas is drawn by SDL's renderer
+#else
+    return drawing == Drawing::Gpu || (drawing == Drawing::Auto && HasGpu());
+#endif
 }
 
 bool WindowHost::HasGpu() {

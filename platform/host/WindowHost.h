@@ -37,6 +37,9 @@ public:
     // Whether this machine has a GPU to draw with, found without loading GL (on Linux: a DRI
     // render node).
     static bool HasGpu();
+    // Whether a window opened with this choice is drawn by SDL's renderer on the GPU (unless
+    // the window's surface then cannot be had): known before the window opens.
+    static bool DrawsWithGpu(Drawing drawing);
     void Present();
     void ToggleFullscreen();
     bool fullscreen() const;

@@ -366,11 +366,13 @@ void World::BeginSingleScene(const std::string& name) {
     sceneNames_.resize(2);
     sceneNames_.push_back(name);
     activeScene_ = static_cast<int>(sceneNames_.size()) - 1;
+    ++scenesBegun_;
 }
 
 void World::BeginAdditiveScene(const std::string& name) {
     sceneNames_.push_back(name);
     activeScene_ = static_cast<int>(sceneNames_.size()) - 1;
+    ++scenesBegun_;
 }
 
 void World::UnloadScene(const std::string& name) {

@@ -72,6 +72,8 @@ public:
 
     // Scenes: objects created while a scene is active belong to it.
     const std::string& activeScene() const { return sceneNames_[static_cast<size_t>(activeScene_)]; }
+    // How many scenes were begun so far (a new one changes it, even of the same name).
+    size_t scenesBegun() const { return scenesBegun_; }
     // Destroys (at once) every object not kept across loads and makes name the active scene.
     void BeginSingleScene(const std::string& name);
     // Makes name the active scene without unloading anything (additive loading).
@@ -193,6 +195,7 @@ private:
 
     Runtime& runtime_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    size_t scenesBegun_ = 0;
     std::vector<Transform*> roots_;
     std::vector<Behaviour*> behaviours_;
     std::vector<size_t> byMoment_[3];  // fixed update, update, late update (see PlacesWith)

@@ -45,8 +45,9 @@ void RenderModule::AttachWindowRenderer(void* sdlRenderer) {
 void RenderModule::AttachWindowSurface(void* sdlWindow) {
     window_.reset();
     surfaceWindow_ = sdlWindow;
-    // The rasteriser reads the atlases' own pixels: read them ahead, keep them.
+    // The rasteriser decodes only the tiles it reads: ahead, only the files are read.
     rt_.Module<TextureStore>().SetReadAhead(true);
+    rt_.Module<TextureStore>().SetReadAheadWhole(false);
 }
 
 void RenderModule::CopyToSurface(RenderBackend& drawn) {
@@ -93,6 +94,17 @@ void RenderModule::SetDrawEveryFrame(bool on) {
     drawEveryFrame_ = on;
     // Only runs that draw read pictures ahead: one that never draws reads none.
     if (on) rt_.Module<TextureStore>().SetReadAhead(true);
+}
+
+void RenderModule::ReadSceneAhead() {
+    TextureStore& textures = rt_.Module<TextureStore>();
+    if (!textures.readAhead()) return;
+    Camera* cam = Camera::main(rt_);
+    Bounds2D view;
+    if (cam) view = cam->ViewBounds();
+    for (Renderer* r : rt_.world().FindObjectsOfType<Renderer>())
+        if (r->isActiveAndEnabled()) r->ReadArtAhead(cam ? &view : nullptr);
+    textures.DecodeAhead();
 }
 
 void RenderModule::CaptureThisFrame(const std::string& pngFile) { captures_.push_back(pngFile); }

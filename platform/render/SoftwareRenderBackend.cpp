@@ -571,8 +571,10 @@ void SoftwareRenderBackend::MakeRoom(size_t bytes) {
     std::sort(keptOrder_.begin(), keptOrder_.end(), [](const Seen* a, const Seen* b) { return a->texelsAt < b->texelsAt; });
     size_t end = 0, segments = 0;
     for (Seen* rec : keptOrder_) {
-        std::memmove(kept_.data() + end, kept_.data() + rec->texelsAt, rec->texelsSize);
-        std::memmove(keptSegments_.data() + segments, keptSegments_.data() + rec->segmentsAt, rec->segmentsCount * sizeof(Seen::Segment));
+        // Empty lists may have no storage at all: nothing to move then.
+        if (rec->texelsSize > 0) std::memmove(kept_.data() + end, kept_.data() + rec->texelsAt, rec->texelsSize);
+        if (rec->segmentsCount > 0)
+            std::memmove(keptSegments_.data() + segments, keptSegments_.data() + rec->segmentsAt, rec->segmentsCount * sizeof(Seen::Segment));
         rec->texelsAt = end, rec->segmentsAt = segments;
         end += rec->texelsSize, segments += rec->segmentsCount;
     }
@@ -798,7 +800,8 @@ void SoftwareRenderBackend::ReadAhead() {
     ahead_.clear();
     for (size_t p = 0; p < passCount_; ++p) {
         const auto& commands = passes_[p].commands;
-        for (size_t i = 0; i < commands.size(); ++i) {
+        // What the kept layer holds is drawn again only where it changed: its shapes ask then.
+        for (size_t i = p == 0 ? layerCount_ : 0; i < commands.size(); ++i) {
             const DrawCommand& c = *commands[i];
             const Cover& b = seen_[p][i].bounds;
             if (!c.texture || c.blurRadius > 0 || c.vertices.empty() || c.vertices.size() > 4 || b.x0 > b.x1 || b.y0 > b.y1) continue;

@@ -112,6 +112,17 @@ void SpriteRenderer::Submit(DrawList& list, const Camera&) {
     }
 }
 
+void SpriteRenderer::ReadArtAhead(const Bounds2D* view) {
+    SpriteStore& store = runtime().Module<SpriteStore>();
+    // A missing sprite is left for its first frame to tell.
+    if (color.a <= 0 || sprite.empty() || !store.TryFind(sprite)) return;
+    if (view) {
+        Bounds2D b = WorldBounds();
+        if (b.min.x > view->max.x || b.max.x < view->min.x || b.min.y > view->max.y || b.max.y < view->min.y) return;
+    }
+    store.ReadPartAhead(sprite);
+}
+
 Bounds2D SpriteRenderer::WorldBounds() const {
     auto* self = const_cast<SpriteRenderer*>(this);
     const Sprite* s = self->resolved();

@@ -38,6 +38,7 @@ public:
 
     void Submit(DrawList& list, const Camera& camera) override;
     Bounds2D WorldBounds() const override;
+    void ReadArtAhead(const Bounds2D* view) override;
 
     // SpriteFrameTarget.
     const std::string& spriteName() const override { return sprite; }

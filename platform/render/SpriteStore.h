@@ -38,6 +38,9 @@ public:
     // Starts reading the picture of the named sprite ahead of its first draw (see
     // TextureStore::ReadAhead); names that are no sprite are passed over without a warning.
     void ReadAhead(const std::string& name);
+    // The same, and the tiles of its part of the picture are among those the texture store's
+    // DecodeAhead starts decoding (for a picture read tile by tile).
+    void ReadPartAhead(const std::string& name);
     // Every sprite name of one atlas family, sorted.
     std::vector<std::string> AtlasSprites(const std::string& atlas);
     std::vector<std::string> AllNames();

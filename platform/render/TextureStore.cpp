@@ -147,6 +147,12 @@ struct TextureStore::Tiles {
     }
 };
 
+// Tiles being decoded on workers: each worker takes its share of the jobs.
+struct TextureStore::Decoding {
+    std::vector<TileJob> jobs;
+    std::vector<std::thread> workers;
+};
+
 struct TextureStore::Entry {
     TextureInfo info;
     SDL_Surface* surface = nullptr;
@@ -213,7 +219,12 @@ void TextureStore::Entry::Take(OwnPicture p) {
 }
 
 TextureStore::TextureStore(Runtime& rt) : rt_(rt) {}
-TextureStore::~TextureStore() = default;
+TextureStore::~TextureStore() {
+#ifndef __EMSCRIPTEN__
+    if (decoding_)
+        for (auto& w : decoding_->workers) w.join();
+#endif
+}
 
 TextureId TextureStore::Load(const std::string& path) { return LoadLater(path, 0, 0); }
 
@@ -256,14 +267,26 @@ void TextureStore::ReadAhead(TextureId id) {
 }
 
 void TextureStore::OnSceneUnloading() {
+    Settle();
     sceneFrame_ = frame_;
     sweepAt_ = frame_ + kSettleFrames;
 }
 
 void TextureStore::OnFrameEnd() {
+    if (!aheadAsks_.empty()) {
+        // Tiles decoded ahead that the frame did not draw (art changed or hidden as the scene
+        // started) were guessed wrong: they go first.
+        Settle();
+        for (auto& [id, e] : entries_)
+            if (Tiles* t = e->tiles.get())
+                for (int k = 0; k < t->grid.tiles(); ++k)
+                    if (std::find(aheadAsks_.begin(), aheadAsks_.end(), t->asked[static_cast<size_t>(k)]) != aheadAsks_.end()) t->LetGo(k);
+        aheadAsks_.clear();
+    }
     ++frame_;
     if (frame_ != sweepAt_) return;
     sweepAt_ = 0;
+    Settle();
     for (auto& [id, e] : entries_)
         if (!e->file.empty() && e->lastAsked < sceneFrame_) {
             // Read ahead for this scene but not drawn yet: it may never be.
@@ -272,11 +295,13 @@ void TextureStore::OnFrameEnd() {
 }
 
 void TextureStore::ForgetPixels(TextureId id) {
+    Settle();
     auto it = entries_.find(id);
     if (it != entries_.end() && !it->second->file.empty()) it->second->Drop();
 }
 
 TextureStore::Entry* TextureStore::Decoded(TextureId id) const {
+    Settle();
     auto it = entries_.find(id);
     if (it == entries_.end()) return nullptr;
     Entry& e = *it->second;
@@ -306,6 +331,7 @@ TextureId TextureStore::Create(int width, int height, const uint8_t* rgba) {
 }
 
 void TextureStore::Update(TextureId id, int width, int height, const uint8_t* rgba) {
+    Settle();
     auto it = entries_.find(id);
     if (it == entries_.end()) return;
     SDL_Surface* s = FromBytes(width, height, rgba);
@@ -320,6 +346,7 @@ void TextureStore::Update(TextureId id, int width, int height, const uint8_t* rg
 }
 
 void TextureStore::Release(TextureId id) {
+    Settle();
     auto it = entries_.find(id);
     if (it == entries_.end()) return;
     if (!it->second->info.path.empty()) byPath_.erase(it->second->info.path);
@@ -333,6 +360,7 @@ const TextureInfo* TextureStore::Info(TextureId id) const {
 }
 
 size_t TextureStore::pixelBytes() const {
+    Settle();
     size_t n = 0;
     for (auto& [id, e] : entries_)
         if (e->surface) n += static_cast<size_t>(e->surface->pitch) * e->surface->h;
@@ -387,7 +415,71 @@ bool TextureStore::LoadPicture(const std::string& file, int& width, int& height,
     return true;
 }
 
+void TextureStore::Decode(std::vector<TileJob>& jobs, bool wait) const {
+    auto run = [](TileJob* job, size_t n) {
+        for (size_t i = 0; i < n; ++i, ++job) {
+            Tiles& t = *job->tiles;
+            job->ok = PictureCodec::DecodeTile(t.bytes.data(), t.bytes.size(), job->tile, t.pixels, t.pitch);
+        }
+    };
+    const size_t n = jobs.size();
+    const size_t threads = std::min<size_t>(static_cast<size_t>(DecodeThreads()), n / 2);
+#ifdef __EMSCRIPTEN__
+    (void)wait, (void)threads;  // no workers: decoded now
+#else
+    if (!wait && n > 0) {
+        decoding_ = std::make_unique<Decoding>();
+        decoding_->jobs.swap(jobs);
+        TileJob* all = decoding_->jobs.data();
+        const size_t k = std::max<size_t>(threads, 1);
+        for (size_t w = 0; w < k; ++w) decoding_->workers.emplace_back(run, all + n * w / k, n * (w + 1) / k - n * w / k);
+        return;
+    }
+    if (threads > 1) {
+        std::vector<std::thread> workers;
+        for (size_t w = 1; w < threads; ++w) workers.emplace_back(run, jobs.data() + n * w / threads, n * (w + 1) / threads - n * w / threads);
+        run(jobs.data(), n / threads);
+        for (auto& w : workers) w.join();
+        Finish(jobs);
+        return;
+    }
+#endif
+    run(jobs.data(), n);
+    Finish(jobs);
+}
+
+void TextureStore::Finish(std::vector<TileJob>& jobs) const {
+    for (TileJob& job : jobs) {
+        Tiles& t = *job.tiles;
+        const int k = job.tile;
+        if (job.ok) {
+            t.mine += t.TileBytes(k), decodedTileBytes_ += t.TileBytes(k);
+            continue;
+        }
+        // Drawn without it: its pixels clear, as the rest of the picture is drawn.
+        t.asked[static_cast<size_t>(k)] = 0;
+        t.broken[static_cast<size_t>(k)] = 1;
+        int x, y, w, h;
+        t.grid.Rect(k, x, y, w, h);
+        for (int row = y; row < y + h; ++row) std::memset(t.pixels + static_cast<size_t>(row) * t.pitch + static_cast<size_t>(x) * 4, 0, static_cast<size_t>(w) * 4);
+        const std::string key = *job.path + "#tiles";
+        if (!warned_[key]) rt_.log().Warning("Part of picture " + *job.path + " is damaged: drawn without it");
+        warned_[key] = true;
+    }
+    jobs.clear();
+}
+
+void TextureStore::Settle() const {
+    if (!decoding_) return;
+#ifndef __EMSCRIPTEN__
+    for (auto& w : decoding_->workers) w.join();
+#endif
+    std::unique_ptr<Decoding> done = std::move(decoding_);
+    Finish(done->jobs);
+}
+
 const uint8_t* TextureStore::Texels(TextureId id, const TexelRect* rects, int count, int& pitch) const {
+    Settle();
     Entry* e = id == lastId_ ? last_ : nullptr;
     if (!e) {
         auto it = entries_.find(id);
@@ -396,12 +488,7 @@ const uint8_t* TextureStore::Texels(TextureId id, const TexelRect* rects, int co
         lastId_ = id, last_ = e;
     }
     e->lastAsked = frame_;
-    if (!e->surface && !e->tiles && !e->failed && PictureCodec::IsOurs(e->file) && !OpenTiles(*e)) {
-        e->failed = true;
-        if (!warned_[e->info.path]) rt_.log().Warning("Cannot read picture: " + e->info.path);
-        warned_[e->info.path] = true;
-    }
-    if (!e->tiles) return Pixels(id, pitch);
+    if (!OpenedTiles(*e)) return Pixels(id, pitch);
     Tiles& t = *e->tiles;
     pitch = static_cast<int>(t.pitch);
     if (count <= 0) return t.pixels;
@@ -413,41 +500,59 @@ const uint8_t* TextureStore::Texels(TextureId id, const TexelRect* rects, int co
     for (int k : missing_) bytes += t.TileBytes(k);
     MakeTileRoom(bytes);
     // Tiles write apart from one another: many at once (a scene's first frame) share threads.
-    decodedOk_.assign(missing_.size(), 0);
-    auto run = [&t, this](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            decodedOk_[i] = PictureCodec::DecodeTile(t.bytes.data(), t.bytes.size(), missing_[i], t.pixels, t.pitch);
-    };
-    const size_t n = missing_.size();
-    const size_t threads = std::min<size_t>(static_cast<size_t>(DecodeThreads()), n / 2);
-    if (threads <= 1) {
-        run(0, n);
-    } else {
-#ifndef __EMSCRIPTEN__
-        std::vector<std::thread> workers;
-        for (size_t w = 1; w < threads; ++w) workers.emplace_back(run, n * w / threads, n * (w + 1) / threads);
-        run(0, n / threads);
-        for (auto& w : workers) w.join();
-#endif
-    }
-    const PictureCodec::Grid& g = t.grid;
-    for (size_t i = 0; i < n; ++i) {
-        const int k = missing_[i];
-        if (decodedOk_[i]) {
-            t.mine += t.TileBytes(k), decodedTileBytes_ += t.TileBytes(k);
-            continue;
-        }
-        // Drawn without it: its pixels clear, as the rest of the picture is drawn.
-        t.asked[static_cast<size_t>(k)] = 0;
-        t.broken[static_cast<size_t>(k)] = 1;
-        int x, y, w, h;
-        g.Rect(k, x, y, w, h);
-        for (int row = y; row < y + h; ++row) std::memset(t.pixels + static_cast<size_t>(row) * t.pitch + static_cast<size_t>(x) * 4, 0, static_cast<size_t>(w) * 4);
-        const std::string key = e->info.path + "#tiles";
-        if (!warned_[key]) rt_.log().Warning("Part of picture " + e->info.path + " is damaged: drawn without it");
-        warned_[key] = true;
-    }
+    jobs_.clear();
+    for (int k : missing_) jobs_.push_back({&t, k, &e->info.path, 0});
+    Decode(jobs_, true);
     return t.pixels;
+}
+
+bool TextureStore::OpenedTiles(Entry& e) const {
+    if (!e.surface && !e.tiles && !e.failed && PictureCodec::IsOurs(e.file) && !OpenTiles(e)) {
+        e.failed = true;
+        if (!warned_[e.info.path]) rt_.log().Warning("Cannot read picture: " + e.info.path);
+        warned_[e.info.path] = true;
+    }
+    return e.tiles != nullptr;
+}
+
+void TextureStore::ReadAhead(TextureId id, const TexelRect& part) {
+    ReadAhead(id);
+#ifndef __EMSCRIPTEN__
+    if (readAhead_ && !readAheadWhole_ && entries_.count(id)) aheadParts_.push_back({id, part});
+#else
+    (void)part;
+#endif
+}
+
+void TextureStore::DecodeAhead() {
+    std::vector<AheadPart> parts;
+    parts.swap(aheadParts_);
+#ifndef __EMSCRIPTEN__
+    Settle();
+    if (parts.empty()) return;
+    // One ask for them all, a picture at a time (in the order of their numbers, so that the
+    // same run asks the same way).
+    std::stable_sort(parts.begin(), parts.end(), [](const AheadPart& a, const AheadPart& b) { return a.id < b.id; });
+    ++asks_;
+    aheadAsks_.push_back(asks_);
+    std::vector<TileJob> jobs;
+    size_t bytes = 0;
+    for (size_t i = 0; i < parts.size();) {
+        auto it = entries_.find(parts[i].id);
+        size_t j = i;
+        while (j < parts.size() && parts[j].id == parts[i].id) ++j;
+        if (it != entries_.end() && OpenedTiles(*it->second)) {
+            Entry& e = *it->second;
+            Tiles& t = *e.tiles;
+            missing_.clear();
+            for (size_t p = i; p < j; ++p) NeedTiles(t, parts[p].rect);
+            for (int k : missing_) jobs.push_back({&t, k, &e.info.path, 0}), bytes += t.TileBytes(k);
+        }
+        i = j;
+    }
+    MakeTileRoom(bytes);
+    Decode(jobs, false);
+#endif
 }
 
 void TextureStore::NeedTiles(Tiles& t, TexelRect r) const {

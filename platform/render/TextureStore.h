@@ -24,6 +24,11 @@ class TextureStore : public RuntimeModule {
 public:
     static constexpr FramePlace kFramePlace = FramePlace::Textures;
 
+    // Texels [x0, x1] x [y0, y1], inclusive (clamped to the picture).
+    struct TexelRect {
+        int x0, y0, x1, y1;
+    };
+
     explicit TextureStore(Runtime& rt);
     ~TextureStore() override;
 
@@ -49,6 +54,14 @@ public:
     // them. Pixels are the same whenever the worker finishes. Without threads (the web build)
     // it does nothing: the pixels are read when first asked for.
     void ReadAhead(TextureId id);
+    // The same, and when the picture is read tile by tile, `part`'s tiles (texels as Texels
+    // takes them) are among those DecodeAhead starts decoding.
+    void ReadAhead(TextureId id, const TexelRect& part);
+    // Starts decoding on workers the tiles of the parts read ahead since the last call (a
+    // scene's first frame's art, while its first frame is run): the next ask for texels waits
+    // for them, and those the frame does not ask for are let go when it ends. Without threads
+    // it does nothing: the tiles decode when first asked for.
+    void DecodeAhead();
     // Reading ahead is for runs that draw; a run that never draws reads nothing.
     void SetReadAhead(bool on) { readAhead_ = on; }
     // What is read ahead: whole pictures (for the window's renderer, which uploads them), or
@@ -69,10 +82,6 @@ public:
     void* Surface(TextureId id) const;
     // Its RGBA bytes (rows `pitch` bytes apart), or null.
     const uint8_t* Pixels(TextureId id, int& pitch) const;
-    // Texels [x0, x1] x [y0, y1], inclusive (clamped to the picture).
-    struct TexelRect {
-        int x0, y0, x1, y1;
-    };
     // The address of its first pixel (rows `pitch` bytes apart) for reading the texels of
     // `rects` until the next call; null when it cannot be read. A file of our own format not
     // yet read whole is decoded only tile by tile as asked, keeping decoded tiles within the
@@ -81,7 +90,10 @@ public:
     const uint8_t* Texels(TextureId id, const TexelRect* rects, int count, int& pitch) const;
     // Bytes of decoded tiles kept at most (but those of the latest ask), of all pictures.
     void SetTileBudget(size_t bytes) { tileBudget_ = bytes; }
-    size_t tileBytes() const { return decodedTileBytes_; }
+    size_t tileBytes() const {
+        Settle();
+        return decodedTileBytes_;
+    }
     size_t count() const { return entries_.size(); }
     // Bytes of pixels held on the CPU side now, of every picture (decoded tiles too).
     size_t pixelBytes() const;
@@ -100,13 +112,37 @@ private:
     struct Tiles;
     Entry* Decoded(TextureId id) const;
     bool OpenTiles(Entry& e) const;
+    // Whether a picture is read tile by tile, opening its tiles if it is of our own format and
+    // not read yet (warning once when it cannot be read).
+    bool OpenedTiles(Entry& e) const;
     // Notes the size a file's picture turned out to have, when its atlas said another.
     void SizeRead(Entry& e, int width, int height) const;
     void MakeTileRoom(size_t bytes) const;
     // Notes the tiles of `r` as asked now, and those not decoded as missing.
     void NeedTiles(Tiles& t, TexelRect r) const;
+    // Tiles to decode, each into its picture (named for warnings); they write apart.
+    struct TileJob {
+        Tiles* tiles;
+        int tile;
+        const std::string* path;
+        char ok;
+    };
+    // Decodes `jobs` on up to DecodeThreads threads; waits for them and notes what was decoded
+    // when `wait`, else leaves them to workers until Settle.
+    void Decode(std::vector<TileJob>& jobs, bool wait) const;
+    void Finish(std::vector<TileJob>& jobs) const;
+    // Waits for tiles decoding on workers, if any, and notes them.
+    void Settle() const;
+    struct Decoding;
+    mutable std::unique_ptr<Decoding> decoding_;
+    mutable std::vector<TileJob> jobs_;
+    struct AheadPart {
+        TextureId id;
+        TexelRect rect;
+    };
+    std::vector<AheadPart> aheadParts_;
+    std::vector<uint64_t> aheadAsks_;  // the asks of DecodeAhead since the last frame ended
     mutable std::vector<int> missing_;       // tiles of the current ask to decode
-    mutable std::vector<char> decodedOk_;
     Runtime& rt_;
     // Before the pictures: their tiles count themselves out of it as they go.
     mutable size_t decodedTileBytes_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/Runtime.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/SpriteStore.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/TextureStore.h"
 
 using json = nlohmann::json;
@@ -712,6 +713,8 @@ bool SceneLoader::BuildScene(const ParsedScene& scene, const std::string& sceneN
     }
     runtime_.ReportLoadErrors(errors_);
     world.EndCreation();
+    // And the tiles its first frame draws start decoding.
+    runtime_.Module<RenderModule>().ReadSceneAhead();
     return errors_.empty();
 }
 

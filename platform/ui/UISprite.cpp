@@ -1,6 +1,7 @@
 #include "platform/ui/UISprite.h"
 
 #include "platform/Runtime.h"
+#include "platform/render/SpriteStore.h"
 #include "platform/ui/SpriteFrames.h"
 
 TOYCLAW_REGISTER(UISprite);
@@ -13,6 +14,11 @@ void UISprite::MakePixelPerfect() {
 std::string UISprite::atlasName() const {
     SpriteFrame f;
     return runtime().Module<SpriteFrames>().Find(sprite, f) ? f.atlas : std::string();
+}
+
+void UISprite::ReadArtAhead(const Bounds2D*) {
+    SpriteStore& store = runtime().Module<SpriteStore>();
+    if (!sprite.empty() && finalAlpha() > 0 && store.TryFind(sprite)) store.ReadPartAhead(sprite);
 }
 
 void UISprite::Build(WidgetMesh& mesh) {

@@ -34,6 +34,8 @@ public:
     void SetAlpha(float a) override { Widget::SetAlpha(a); }
     // Sizes the widget to the sprite's own size (nothing when there is no such sprite).
     void MakePixelPerfect() override;
+    // Drawn over the screen, whatever the camera sees.
+    void ReadArtAhead(const Bounds2D* view) override;
 
 protected:
     void Build(WidgetMesh& mesh) override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/scene/SceneLoader.h"
@@ -28,6 +29,21 @@ uint32_t Le32(const std::string& s, size_t at) {
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
     return v;
+}
+
+// What a fresh mixer renders of a clip played from `start` seconds for 20 frames.
+std::vector<float> Heard(const std::shared_ptr<AudioClip>& clip, float start) {
+    Runtime rt;
+    AudioModule& audio = rt.Module<AudioModule>();
+    std::vector<float> heard;
+    audio.AddMixTap([&](const float* s, size_t n) { heard.insert(heard.end(), s, s + n * AudioModule::kChannels); });
+    auto* source = rt.world().CreateObject("Sound")->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->SetClip(clip);
+    source->SetTime(start);
+    source->Play();
+    for (int i = 0; i < 20; ++i) rt.Frame(1.0 / 60);
+    return heard;
 }
 
 }  // namespace
@@ -163,6 +179,76 @@ TEST_F(AudioClipContent, SceneSourceNamesItsClipAndPlaysOnAwake) {
     // Operations are callable by name, as scene events do.
     EXPECT_TRUE(quiet->CallOperation("Play"));
     EXPECT_TRUE(quiet->isPlaying());
+}
+
+// A scene's clips are read ahead at the end of the frame that built it and handed to the
+// mixer: its sources play them as a clip read when first asked. Nothing else is kept ahead: a
+// clip no active object names, a long bed (read when it plays), a broken file (reported when
+// asked).
+TEST_F(AudioClipContent, SceneClipsAreReadAheadAndPlayAsReadOnDemand) {
+    const auto wideOgg = ToneOgg(0.5, 2);
+    WriteFile(content.path / "Resources/Audios/bed.ogg", ToneOgg(6));
+    WriteFile(content.path / "Resources/Audios/chirp.ogg", ToneOgg(0.1));
+    ASSERT_TRUE(rt->loader().LoadSceneText(R"({"objects": [
+        {"name": "Wide", "components": [{"type": "AudioSource", "clip": "wide", "playOnAwake": false}]},
+        {"name": "Bed", "components": [{"type": "AudioSource", "clip": "bed", "playOnAwake": false}]},
+        {"name": "Broken", "components": [{"type": "AudioSource", "clip": "broken", "playOnAwake": false}]}
+    ]})", "test.json", "test"));
+    AudioModule& audio = rt->Module<AudioModule>();
+    rt->Frame(1.0 / 60);
+    audio.FinishReadingAhead();
+    EXPECT_TRUE(audio.HasCachedClip("wide"));
+    EXPECT_FALSE(audio.LoadClip("wide")->holdsSamples());  // the mixer has them already
+    EXPECT_FALSE(audio.HasCachedClip("beep"));
+    EXPECT_FALSE(audio.HasCachedClip("bed"));
+    EXPECT_FALSE(audio.HasCachedClip("broken"));
+    EXPECT_TRUE(errors.empty());
+
+    std::vector<float> heard;
+    audio.AddMixTap([&](const float* s, size_t n) { heard.insert(heard.end(), s, s + n * AudioModule::kChannels); });
+    rt->world().Find("Wide")->GetComponent<AudioSource>()->Play();
+    for (int i = 0; i < 20; ++i) rt->Frame(1.0 / 60);
+    EXPECT_EQ(heard, Heard(AudioClip::FromOgg("wide", wideOgg.data(), wideOgg.size()), 0));
+
+    EXPECT_EQ(audio.LoadClip("broken"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Resources/Audios/broken.ogg"), std::string::npos);
+
+    // The next scene's clips too, but not those of objects switched off (read when they play).
+    ASSERT_TRUE(rt->loader().LoadSceneText(R"({"objects": [
+        {"name": "Beep", "components": [{"type": "AudioSource", "clip": "beep", "playOnAwake": false}]},
+        {"name": "Off", "active": false, "components": [{"type": "AudioSource", "clip": "chirp", "playOnAwake": false}]}
+    ]})", "next.json", "next"));
+    rt->Frame(1.0 / 60);
+    audio.FinishReadingAhead();
+    EXPECT_TRUE(audio.HasCachedClip("beep"));
+    EXPECT_FALSE(audio.HasCachedClip("chirp"));
+}
+
+// A clip read from OGG lets go of its samples once a mixer holds them: it sounds the same as
+// a clip that keeps them, another mixer decodes it again, and so does anyone who asks.
+TEST(AudioClipSamples, LetGoOfOnceTheMixerHoldsThem) {
+    auto bytes = ToneOgg(0.25, 2);
+    auto clip = AudioClip::FromOgg("beep", bytes.data(), bytes.size());
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->holdsSamples());
+    const std::vector<int16_t> decoded = clip->data();
+    auto kept = AudioClip::FromPcm16("beep", decoded, 2, 48000);
+
+    auto first = Heard(clip, 0);
+    EXPECT_FALSE(clip->holdsSamples());
+    EXPECT_EQ(clip->Decode(), decoded);
+    EXPECT_GT(*std::max_element(first.begin(), first.end()), 0.4f);
+    EXPECT_EQ(first, Heard(kept, 0));
+    EXPECT_EQ(first, Heard(clip, 0));  // a second mixer, from the clip let go of
+    // Part-way in, on a loud sample: the start ramps in alike.
+    EXPECT_GT(clip->PeakAt(4813), 0.1f);
+    EXPECT_EQ(clip->PeakAt(4813), kept->PeakAt(4813));
+    EXPECT_EQ(Heard(clip, 4813 / 48000.f), Heard(kept, 4813 / 48000.f));
+
+    kept->LetGoOfSamples();  // made from PCM: nothing to decode again from
+    EXPECT_TRUE(kept->holdsSamples());
+    EXPECT_EQ(kept->Decode(), decoded);
 }
 
 TEST(AudioClipPcm, RejectsWhatIsNotSound) {

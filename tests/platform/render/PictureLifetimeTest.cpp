@@ -101,6 +101,52 @@ TEST(PictureLifetime, AScenesActiveObjectsAndTheirTemplatesAreReadAhead) {
     }
 }
 
+TEST(PictureLifetime, AScenesFirstFrameFindsTheTilesItDrawsDecodedAhead) {
+    RenderFixture fx("lifetime_tiles");
+    // A picture of four bands: a sprite in the first and one in the last.
+    constexpr int kW = 64, kH = 4 * PictureCodec::kBandRows;
+    std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : i * 7 / 5);
+    std::vector<uint8_t> bytes = PictureCodec::Encode(kW, kH, px.data(), static_cast<size_t>(kW) * 4);
+    std::ofstream(fx.dir / "Atlases/bands.tcpx", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(fx.dir / "Atlases/bands.json") << R"({"pixels": "bands.tcpx", "width": 64, "height": 256,
+        "sprites": {"top": {"x": 8, "y": 8, "w": 16, "h": 16}, "bottom": {"x": 8, "y": 220, "w": 16, "h": 16},
+                    "middle": {"x": 8, "y": 100, "w": 16, "h": 16}}})";
+    const char* scene = R"({"objects": [
+      {"name": "Main Camera", "position": [0, 0, -10], "tag": "MainCamera",
+       "components": [{"type": "Camera", "orthographicSize": 2}]},
+      {"name": "Shown", "components": [{"type": "SpriteRenderer", "sprite": "top"}]},
+      {"name": "Away", "position": [100, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "bottom"}]},
+      {"name": "Hidden", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "middle"}]}]})";
+#ifdef __EMSCRIPTEN__
+    const size_t ahead = 0;  // no threads: the first frame decodes them
+#else
+    const size_t ahead = size_t{kW} * PictureCodec::kBandRows * 4;  // the shown sprite's band only
+#endif
+    std::vector<uint8_t> frames[2];
+    for (int draws = 0; draws < 2; ++draws) {
+        auto rt = MakeRuntime(fx);
+        rt->Module<RenderModule>().SetDrawEveryFrame(draws == 1);
+        ASSERT_TRUE(rt->loader().LoadSceneText(scene, "Scenes/s.json", "s"));
+        TextureStore& textures = rt->Module<TextureStore>();
+        EXPECT_EQ(textures.tileBytes(), draws == 1 ? ahead : 0) << "decoded before the first frame, only where it draws";
+        rt->Frame(1.0 / 60);
+        if (draws == 1) {
+            EXPECT_EQ(textures.tileBytes(), size_t{kW} * PictureCodec::kBandRows * 4) << "the first frame found what it drew";
+        }
+        frames[draws] = Drawn(*rt);
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+    // Hidden before the first frame draws it: what was decoded for it goes with that frame.
+    auto rt = MakeRuntime(fx);
+    rt->Module<RenderModule>().SetDrawEveryFrame(true);
+    ASSERT_TRUE(rt->loader().LoadSceneText(scene, "Scenes/s.json", "s"));
+    EXPECT_EQ(rt->Module<TextureStore>().tileBytes(), ahead);
+    rt->world().Find("Shown")->SetActive(false);
+    rt->Frame(1.0 / 60);
+    EXPECT_EQ(rt->Module<TextureStore>().tileBytes(), 0u);
+}
+
 TEST(PictureLifetime, ArtNotAskedForSinceASceneChangeIsLetGo) {
     RenderFixture fx("lifetime_sweep");
     AddOwnFormat(fx);

@@ -149,6 +149,9 @@ protected:
 };
 
 TEST_F(TileCacheTest, OnlyTheTilesAskedForAreDecodedAndTheLeastRecentGoFirst) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build keeps every tile it decoded: memory it gave back would not shrink the page";
+#endif
     const int K = PictureCodec::kTileWidth, B = PictureCodec::kBandRows;
     const size_t full = TileBytes(0, 0);
     textures().SetTileBudget(2 * full);

@@ -1,7 +1,7 @@
 #pragma once
 // The OpenAL extensions the game's sound module uses: the loopback device (the game renders
-// the mix itself), direct channels for stereo clips and sources offset to a fraction of a
-// frame (streamed clips). In the web build the library behind
+// the mix itself), direct channels for stereo clips, sources offset to a fraction of a
+// frame (streamed clips) and no effect sends. In the web build the library behind
 // them is the game's own (platform/audio/web/LoopbackMixer.cpp).
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -13,6 +13,7 @@
 #define ALC_HRTF_SOFT 0x1992
 #define ALC_OUTPUT_LIMITER_SOFT 0x199A
 #define AL_DIRECT_CHANNELS_SOFT 0x1033
+#define ALC_MAX_AUXILIARY_SENDS 0x20003
 
 #ifdef __cplusplus
 extern "C" {
