@@ -2,6 +2,7 @@
 // while recording, the call stack of each allocation.
 #include "AllocationCounter.h"
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 
@@ -71,9 +72,36 @@ thread_local bool t_inside = false;
     if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
     throw std::bad_alloc();
 }
+// SDL's memory functions wrapped before main, so every SDL allocation of the run is counted.
+std::atomic<uint64_t> g_sdlAllocations{0};
+SDL_malloc_func g_sdlMalloc;
+SDL_calloc_func g_sdlCalloc;
+SDL_realloc_func g_sdlRealloc;
+SDL_free_func g_sdlFree;
+void* SdlMalloc(size_t size) {
+    g_sdlAllocations.fetch_add(1, std::memory_order_relaxed);
+    Record();
+    return g_sdlMalloc(size);
+}
+void* SdlCalloc(size_t count, size_t size) {
+    g_sdlAllocations.fetch_add(1, std::memory_order_relaxed);
+    Record();
+    return g_sdlCalloc(count, size);
+}
+void* SdlRealloc(void* p, size_t size) {  // a new block or one that may move: counted
+    g_sdlAllocations.fetch_add(1, std::memory_order_relaxed);
+    Record();
+    return g_sdlRealloc(p, size);
+}
+void SdlFree(void* p) { g_sdlFree(p); }
+const bool g_sdlCounted = [] {
+    SDL_GetOriginalMemoryFunctions(&g_sdlMalloc, &g_sdlCalloc, &g_sdlRealloc, &g_sdlFree);
+    return SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree) == 0;
+}();
 }  // namespace
 
 uint64_t AllocationCounter::Count() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t AllocationCounter::SdlCount() { return g_sdlCounted ? g_sdlAllocations.load(std::memory_order_relaxed) : 0; }
 
 void AllocationCounter::Recording(bool on) {
     static const bool asked = std::getenv("TOYCLAW_ALLOC_STACKS") != nullptr;

@@ -1,7 +1,8 @@
 // The first machine, e_01, played by the built-in player as the goals are stated:
 // - BM_SteadyPlay/W/H/drawn: after the fill has settled, every frame timed whole (median and
 //   99th percentile) with the heap allocations the game's frame makes (the player's own are
-//   not counted: a child's fingers do not allocate). drawn:0 is a headless run without
+//   not counted: a child's fingers do not allocate), and apart, the C allocations made through
+//   SDL (sdl_allocs_per_frame: surfaces, text lines drawn by the font library). drawn:0 is a headless run without
 //   pictures; its game seconds per wall second follow from the median. drawn:2 is the window
 //   of a machine without a GPU: each frame drawn by the rasteriser, copied into the window's
 //   surface and presented (on SDL's offscreen video driver, so no display is needed).
@@ -82,16 +83,17 @@ void SteadyPlay(benchmark::State& state, const std::string& scene, int w, int h,
         frame();
     }
     std::vector<double> ms;
-    uint64_t allocations = 0, worstAllocations = 0, allocatingFrames = 0;
+    uint64_t allocations = 0, worstAllocations = 0, allocatingFrames = 0, sdlAllocations = 0;
     for (auto _ : state) {
         player.BeforeFrame(rt);
-        uint64_t a0 = AllocationCounter::Count();
+        uint64_t a0 = AllocationCounter::Count(), s0 = AllocationCounter::SdlCount();
         auto t0 = std::chrono::steady_clock::now();
         AllocationCounter::Recording(true);
         frame();
         AllocationCounter::Recording(false);
         double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         uint64_t made = AllocationCounter::Count() - a0;
+        sdlAllocations += AllocationCounter::SdlCount() - s0;
         allocations += made;
         worstAllocations = std::max(worstAllocations, made);
         allocatingFrames += made > 0 ? 1 : 0;
@@ -103,6 +105,7 @@ void SteadyPlay(benchmark::State& state, const std::string& scene, int w, int h,
     state.counters["frame_median_ms"] = Percentile(ms, 0.5);
     state.counters["frame_p99_ms"] = Percentile(ms, 0.99);
     state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0;
+    state.counters["sdl_allocs_per_frame"] = frames > 0 ? static_cast<double>(sdlAllocations) / frames : 0;
     state.counters["allocs_worst_frame"] = static_cast<double>(worstAllocations);
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["drawn_frames"] = static_cast<double>(rm.framesDrawn());

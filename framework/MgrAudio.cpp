@@ -118,6 +118,28 @@ AudioSource* MgrAudio::Lookup(const Table& table, const std::string& name) {
     return it == table.end() ? nullptr : it->second.get();
 }
 
+void MgrAudio::Remember(Table& table, const std::string& name, AudioSource* source) {
+    if (auto it = table.find(name); it != table.end()) {
+        it->second = source;
+        return;
+    }
+    if (spare_.empty()) {
+        table.emplace(name, source);
+        return;
+    }
+    Table::node_type node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = name;
+    node.mapped() = source;
+    table.insert(std::move(node));
+}
+
+void MgrAudio::Forget(Table& table, Table::iterator entry) {
+    Table::node_type node = table.extract(entry);
+    node.mapped() = {};
+    spare_.push_back(std::move(node));
+}
+
 std::shared_ptr<AudioClip> MgrAudio::LoadClip(const std::string& name) {
     if (name.empty()) return nullptr;
     return runtime().Module<AudioModule>().LoadClip(name);
@@ -141,7 +163,7 @@ AudioSource* MgrAudio::KeyedPlay(Table& table, const std::string& name, bool loo
             if (!s->isPlaying()) s->Play();
             return s;
         }
-        table.erase(it);
+        Forget(table, it);
     }
     auto clip = LoadClip(name);
     if (!clip) {
@@ -152,7 +174,7 @@ AudioSource* MgrAudio::KeyedPlay(Table& table, const std::string& name, bool loo
     GameObject* go = world.CreateObject(kPrefix + name, persistent ? nullptr : AudioRoot());
     if (persistent) world.DontDestroyOnLoad(go);
     auto* source = go->AddComponent<AudioSource>();
-    table[name] = source;
+    Remember(table, name, source);
     float length = clip->length();
     Configure(*source, std::move(clip), loop, volume, pitch);
     if (!loop) {
@@ -203,7 +225,7 @@ AudioSource* MgrAudio::PlaySoundOn(GameObject* object, const std::string& name, 
     }
     auto* source = object->GetComponent<AudioSource>();
     if (!source) source = object->AddComponent<AudioSource>();
-    if (!Lookup(scene_, name)) scene_[name] = source;
+    if (!Lookup(scene_, name)) Remember(scene_, name, source);
     float length = clip->length();
     Configure(*source, std::move(clip), loop, volume, pitch);
     if (!loop) ReleaseSound(name, length, false);
@@ -231,17 +253,17 @@ void MgrAudio::ReleaseNow(const std::string& name, bool persistent) {
     if (persistent) {
         if (auto it = persistent_.find(name); it != persistent_.end()) {
             DestroySound(it->second.get());
-            persistent_.erase(it);
+            Forget(persistent_, it);
         }
         return;
     }
     if (auto it = scene_.find(name); it != scene_.end()) {
         DestroySound(it->second.get());
-        scene_.erase(it);
+        Forget(scene_, it);
     }
     if (auto it = archived_.find(name); it != archived_.end()) {
         DestroySound(it->second.get());
-        archived_.erase(it);
+        Forget(archived_, it);
         App::Template()->UnloadUnusedAssets();
     }
 }
@@ -270,7 +292,7 @@ void MgrAudio::PlayArchived(const std::string& name, SourceCallback callback, bo
 void MgrAudio::OnArchivedClip(const std::string& name, std::shared_ptr<AudioClip> clip, SourceCallback callback,
                               bool loop, float volume) {
     AudioSource* source = nullptr;
-    if (auto it = archived_.find(name); it != archived_.end() && !it->second) archived_.erase(it);
+    if (auto it = archived_.find(name); it != archived_.end() && !it->second) Forget(archived_, it);
     if (auto it = archived_.find(name); it != archived_.end()) {
         source = it->second.get();
         if (!source->isPlaying()) source->Play();
@@ -281,7 +303,7 @@ void MgrAudio::OnArchivedClip(const std::string& name, std::shared_ptr<AudioClip
         }
         GameObject* go = runtime().world().CreateObject(kPrefix + name, AudioRoot());
         source = go->AddComponent<AudioSource>();
-        archived_[name] = source;
+        Remember(archived_, name, source);
         float length = clip->length();
         Configure(*source, std::move(clip), loop, volume, source->pitch);
         if (!loop) EndArchivedAfter(go, name, length);

@@ -89,6 +89,10 @@ public:
 private:
     using Table = std::unordered_map<std::string, Ref<AudioSource>>;
     static AudioSource* Lookup(const Table& table, const std::string& name);
+    // Entries come and go with every keyed play: a forgotten entry's node (and its name's
+    // room) is kept and filled again by the next one, in whichever table.
+    void Remember(Table& table, const std::string& name, AudioSource* source);
+    void Forget(Table& table, Table::iterator entry);
     std::shared_ptr<AudioClip> LoadClip(const std::string& name);
     AudioSource* KeyedPlay(Table& table, const std::string& name, bool loop, float volume, float pitch, bool persistent);
     void Configure(AudioSource& source, std::shared_ptr<AudioClip> clip, bool loop, float volume, float pitch);
@@ -105,6 +109,7 @@ private:
     void EndArchivedAfter(GameObject* object, const std::string& name, float seconds);
 
     Table scene_, archived_, persistent_;
+    std::vector<Table::node_type> spare_;
     int steps_[2] = {3, 3};  // by SoundKind
     bool savedMuted_ = false;
     int sceneListener_ = 0;

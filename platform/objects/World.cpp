@@ -8,8 +8,8 @@ World::World(Runtime& runtime) : runtime_(runtime) {}
 
 World::~World() { DestroyAll(); }
 
-GameObject* World::CreateObject(const std::string& name, Transform* parent) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, name));
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject* go = owned.get();
     go->sceneIndex_ = activeScene_;
     objects_.push_back(std::move(owned));

@@ -20,7 +20,7 @@ public:
     Runtime& runtime() const { return runtime_; }
 
     // A new active object at the origin, as the last child of parent (or a new root).
-    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
 
     // Destroys a game object (with everything below it) or one component at the end of the
     // frame, or after delay seconds of scaled time. Safe at any moment, twice is harmless.

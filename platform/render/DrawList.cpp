@@ -1,6 +1,7 @@
 #include "platform/render/DrawList.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -22,21 +23,51 @@ DrawCommand DrawList::Quad(const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color color,
     return d;
 }
 
-DrawCommand& DrawList::Add() {
-    DrawCommand& d = Slot();
-    std::vector<Vertex> vertices = std::move(d.vertices);
-    std::vector<int> indices = std::move(d.indices);
-    vertices.clear();
-    indices.clear();
+DrawCommand& DrawList::Add(size_t vertices, size_t indices) {
+    Slot();
+    const size_t at = count_ - 1;
+    auto fits = [&](const DrawCommand& c) {
+        return c.vertices.capacity() >= vertices && c.indices.capacity() >= indices;
+    };
+    // A small command (a sprite) on big arrays would leave a big one further on without them.
+    auto wasteful = [&](const DrawCommand& c) {
+        return vertices > 0 && vertices <= kSlotVertices && c.vertices.capacity() > 4 * kSlotVertices;
+    };
+    // Arrays too small for the command, or big ones under a small command, are swapped with
+    // those of the first slot not yet used this frame that fit; big arrays with none further
+    // on go to a new slot at the end.
+    const bool small = !fits(commands_[at]);
+    if (small || wasteful(commands_[at])) {
+        size_t better = 0;  // none: slot 0 is never after this one
+        for (size_t i = count_; i < commands_.size() && !better; ++i)
+            if (fits(commands_[i]) && !wasteful(commands_[i])) better = i;
+        if (!better && !small) {
+            NewSlot();
+            better = commands_.size() - 1;
+        }
+        if (better) {
+            commands_[at].vertices.swap(commands_[better].vertices);
+            commands_[at].indices.swap(commands_[better].indices);
+        }
+    }
+    DrawCommand& d = commands_[at];
+    std::vector<Vertex> keptVertices = std::move(d.vertices);
+    std::vector<int> keptIndices = std::move(d.indices);
+    keptVertices.clear();
+    keptIndices.clear();
+    // Grown to a power of two, so a command that grows a little each frame (particles as they
+    // are emitted) does not make new arrays frame after frame.
+    if (keptVertices.capacity() < vertices) keptVertices.reserve(std::bit_ceil(vertices));
+    if (keptIndices.capacity() < indices) keptIndices.reserve(std::bit_ceil(indices));
     d = DrawCommand{};
-    d.vertices = std::move(vertices);
-    d.indices = std::move(indices);
+    d.vertices = std::move(keptVertices);
+    d.indices = std::move(keptIndices);
     d.sequence = next_++;
     return d;
 }
 
 DrawCommand& DrawList::AddQuad(const Vec2 c[4], Vec2 uvMin, Vec2 uvMax, Color color, TextureId texture) {
-    DrawCommand& d = Add();
+    DrawCommand& d = Add(4, 6);
     FillQuad(d, c, uvMin, uvMax, color, texture);
     return d;
 }

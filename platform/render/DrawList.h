@@ -44,8 +44,11 @@ public:
         d.sequence = next_++;
     }
     // A new command to fill in place: every field as a fresh one's, its arrays empty (with the
-    // room they had). Valid until the next Add or Submit.
-    DrawCommand& Add();
+    // room they had). Valid until the next Add or Submit. A command that says how much it will
+    // hold takes the arrays of a slot not yet used this frame that have that room (a small one
+    // leaves big arrays to the commands further on), so big arrays stay in the list wherever
+    // the big commands land from frame to frame; one that says nothing keeps its slot's.
+    DrawCommand& Add(size_t vertices = 0, size_t indices = 0);
     // Add, filled as a quad (as Quad makes it).
     DrawCommand& AddQuad(const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color, TextureId texture);
     // Takes back the command added last (one that turned out to draw nothing).
@@ -68,15 +71,18 @@ public:
     }
 
 private:
+    static constexpr size_t kSlotVertices = 16;
     DrawCommand& Slot() {
-        if (count_ == commands_.size()) {
-            // A new slot starts with room for a quad, what most commands are, rather than
-            // growing to it a vertex at a time.
-            DrawCommand& d = commands_.emplace_back();
-            d.vertices.reserve(4);
-            d.indices.reserve(6);
-        }
+        if (count_ == commands_.size()) NewSlot();
         return commands_[count_++];
+    }
+    // A new slot at the end starts with room for a few quads (a sprite is one, a skeleton's
+    // run of parts that share a picture a few), rather than growing a vertex at a time.
+    DrawCommand& NewSlot() {
+        DrawCommand& d = commands_.emplace_back();
+        d.vertices.reserve(kSlotVertices);
+        d.indices.reserve(kSlotVertices / 4 * 6);
+        return d;
     }
     std::vector<DrawCommand> commands_;  // the first count_ are this frame's
     mutable std::vector<const DrawCommand*> scratch_;  // for sorting

@@ -16,7 +16,9 @@ constexpr const char* kSystemFont = "/usr/share/fonts/truetype/comfortaa/Comfort
 FontStore::FontStore(Runtime& rt) : rt_(rt) { ttf_ = TTF_Init() == 0; }
 
 FontStore::~FontStore() {
-    for (auto& [size, f] : fonts_)
+    for (void* f : fonts_)
+        if (f) TTF_CloseFont(static_cast<TTF_Font*>(f));
+    for (auto& [size, f] : larger_)
         if (f) TTF_CloseFont(static_cast<TTF_Font*>(f));
     if (ttf_) TTF_Quit();
 }
@@ -37,16 +39,27 @@ const std::string& FontStore::fontPath() {
     return path_;
 }
 
-void* FontStore::Font(int pixelSize) {
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
+void* FontStore::Open(int pixelSize) {
     TTF_Font* f = nullptr;
     if (ttf_ && !fontPath().empty()) {
         f = TTF_OpenFont(path_.c_str(), pixelSize);
         if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     }
-    fonts_[pixelSize] = f;
     return f;
+}
+
+void* FontStore::Font(int pixelSize) {
+    if (pixelSize >= 0 && pixelSize <= kLargest) {
+        auto at = static_cast<size_t>(pixelSize);
+        if (!opened_[at]) {
+            opened_[at] = true;
+            fonts_[at] = Open(pixelSize);
+        }
+        return fonts_[at];
+    }
+    auto it = larger_.find(pixelSize);
+    if (it != larger_.end()) return it->second;
+    return larger_[pixelSize] = Open(pixelSize);
 }
 
 int FontStore::LineSkip(int pixelSize) {
@@ -61,6 +74,28 @@ bool FontStore::RenderLine(const std::string& utf8, int pixelSize, int outline, 
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
     TTF_SetFontOutline(f, 0);
     if (!s) return false;
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(s) == 0) {
+        // What the font library draws: the channels put in order here, as the conversion
+        // below would copy them, without a second surface made and freed for every line.
+        w = s->w;
+        h = s->h;
+        rgba.resize(static_cast<size_t>(w) * h * 4);
+        uint8_t* out = rgba.data();
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+            for (int x = 0; x < w; ++x, out += 4) {
+                uint32_t p;
+                std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
+                out[0] = static_cast<uint8_t>(p >> 16);
+                out[1] = static_cast<uint8_t>(p >> 8);
+                out[2] = static_cast<uint8_t>(p);
+                out[3] = static_cast<uint8_t>(p >> 24);
+            }
+        }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+        return true;
+    }
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     if (!c) return false;

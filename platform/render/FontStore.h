@@ -1,6 +1,7 @@
 #pragma once
 // The game's rounded font at the pixel sizes text asks for. The font file is baked into the
 // content folder (Fonts/Comfortaa-Bold.ttf); the system's copy is only a fallback.
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,10 +25,18 @@ public:
     const std::string& fontPath();
 
 private:
+    // Text in the world asks for 4..512 pixels (TextMesh clamps to that).
+    static constexpr int kLargest = 512;
     void* Font(int pixelSize);  // TTF_Font*
+    void* Open(int pixelSize);
     Runtime& rt_;
     bool ttf_ = false;
     bool searched_ = false;
     std::string path_;
-    std::unordered_map<int, void*> fonts_;
+    // Each size opened once and kept. Up to kLargest in a flat table, so a new size (text
+    // that grows as it bounces) adds nothing to a list; opened_ tells a size tried apart from
+    // one that could not open. Larger ones (interface text on a very large screen) by size.
+    std::array<void*, kLargest + 1> fonts_{};
+    std::array<bool, kLargest + 1> opened_{};
+    std::unordered_map<int, void*> larger_;
 };

@@ -173,14 +173,12 @@ void ParticleSystem::Submit(DrawList& list, const Camera&) {
     }
     bool local = simulationSpace == ParticleSpace::Local;
     LocalToWorld m = LocalToWorld::Of(transform());
-    DrawCommand& d = list.Add();
+    DrawCommand& d = list.Add(particles_.size() * 4, particles_.size() * 6);
     d.texture = tex;
     d.blend = additive ? BlendMode::Additive : BlendMode::Alpha;
     d.layer = sortingLayer;
     d.order = sortingOrder;
     d.depth = m.z;
-    d.vertices.reserve(particles_.size() * 4);
-    d.indices.reserve(particles_.size() * 6);
     for (auto& p : particles_) {
         float t = p.age / p.life;
         float half = p.size * mathf::Lerp(sizeOverLifetime.x, sizeOverLifetime.y, t) * 0.5f;

@@ -72,7 +72,9 @@ void SpriteRenderer::Submit(DrawList& list, const Camera&) {
     // Flipping mirrors the picture about the pivot.
     if (flipX) std::swap(lo.x, hi.x), lo.x = -lo.x, hi.x = -hi.x;
     if (flipY) std::swap(lo.y, hi.y), lo.y = -lo.y, hi.y = -hi.y;
-    DrawCommand& d = list.Add();
+    const bool sliced = drawMode == SpriteDrawMode::Sliced && border.size() == 4;
+    const bool tiled = !sliced && drawMode == SpriteDrawMode::Tiled;
+    DrawCommand& d = sliced ? list.Add(9 * 4, 9 * 6) : tiled ? list.Add() : list.Add(4, 6);
     d.texture = s->texture;
     d.layer = sortingLayer;
     d.order = sortingOrder;
@@ -81,7 +83,7 @@ void SpriteRenderer::Submit(DrawList& list, const Camera&) {
     auto uvAt = [&](float fx, float fy) {  // fx, fy: 0..1 of the sprite from its bottom-left
         return Vec2{uvLo.x + (uvHi.x - uvLo.x) * fx, uvHi.y - (uvHi.y - uvLo.y) * fy};
     };
-    if (drawMode == SpriteDrawMode::Sliced && border.size() == 4) {
+    if (sliced) {
         // Borders keep their world size; the middle stretches.
         float k = 1 / s->pixelsPerUnit;
         float bl = border[0] * k, bb = border[1] * k, br = border[2] * k, bt = border[3] * k;

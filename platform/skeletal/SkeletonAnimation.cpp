@@ -158,11 +158,15 @@ void SkeletonAnimation::Submit(DrawList& list, const Camera&) {
     float z = transform().position().z;
     // Neighbours in draw order that share a picture go out as one command, filled in place.
     DrawCommand* cmd = nullptr;
-    for (auto& q : quads) {
+    for (size_t at = 0; at < quads.size(); ++at) {
+        const Quad& q = quads[at];
         if (cmd && cmd->texture != q.texture) cmd = nullptr;
         if (q.color.a <= 0) continue;
         if (!cmd) {
-            cmd = &list.Add();
+            size_t shown = 0;  // the quads this command will hold
+            for (size_t i = at; i < quads.size() && quads[i].texture == q.texture; ++i)
+                shown += quads[i].color.a > 0 ? 1 : 0;
+            cmd = &list.Add(shown * 4, shown * 6);
             cmd->pass = pass();
             cmd->layer = sortingLayer;
             cmd->order = drawOrderBase();

@@ -41,6 +41,28 @@ TEST_F(FrameworkTest, NonLoopingKeyedSoundIsGoneOneClipLengthLater) {
     EXPECT_FALSE(audio->IsSoundPlaying("pop"));
 }
 
+// A released entry's room is filled again by the next keyed sound: the new name finds its own
+// source, the old one finds nothing, and the new entry is released in its turn.
+TEST_F(FrameworkTest, AKeyedSoundAfterAReleaseIsFoundByItsOwnName) {
+    Start();
+    AddClip("pop", 0.5f);
+    AddClip("a_longer_sound_name", 0.5f);
+    MgrAudio* audio = App::Audio();
+    AudioSource* pop = audio->PlaySound("pop", false, 1, 1);
+    ASSERT_NE(pop, nullptr);
+    Frames(33);
+    ASSERT_EQ(audio->SceneSource("pop"), nullptr);
+    AudioSource* other = audio->PlaySound("a_longer_sound_name", false, 1, 1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(audio->SceneSource("a_longer_sound_name"), other);
+    EXPECT_EQ(audio->SceneSource("pop"), nullptr);
+    EXPECT_EQ(audio->PlaySound("a_longer_sound_name", false, 1, 1), other);  // not a second one
+    EXPECT_EQ(CountNamed("Audio:a_longer_sound_name"), 1);
+    Frames(33);
+    EXPECT_EQ(audio->SceneSource("a_longer_sound_name"), nullptr);
+    EXPECT_EQ(CountNamed("Audio:a_longer_sound_name"), 0);
+}
+
 TEST_F(FrameworkTest, OneShotsOverlapOnTwoObjects) {
     Start();
     AddClip("ding", 0.5f);

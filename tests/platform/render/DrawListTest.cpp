@@ -55,6 +55,31 @@ TEST(DrawListTest, ACommandAddedAgainStartsFreshAndKeepsItsOrder) {
     EXPECT_EQ(sorted[2], &list.commands()[2]);
 }
 
+// A big command (a skeleton, particles) that lands a slot later than last frame, because
+// something new is drawn before it, gets last frame's big arrays back; the small command in
+// its old slot starts empty and leaves them alone.
+TEST(DrawListTest, BigArraysFollowTheBigCommandToItsNewSlot) {
+    DrawList list;
+    Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(corners, {0, 0}, {1, 1}, Color::White(), 1);
+    DrawCommand& big = list.Add(200, 300);
+    big.vertices.resize(200);
+    big.indices.resize(300);
+    const Vertex* bigVertices = big.vertices.data();
+    const int* bigIndices = big.indices.data();
+    list.Clear();
+
+    list.AddQuad(corners, {0, 0}, {1, 1}, Color::White(), 1);
+    DrawCommand& newcomer = list.AddQuad(corners, {0, 0}, {1, 1}, Color::White(), 2);
+    EXPECT_EQ(newcomer.vertices.size(), 4u);
+    EXPECT_NE(newcomer.vertices.data(), bigVertices);
+    DrawCommand& moved = list.Add(200, 300);
+    EXPECT_TRUE(moved.vertices.empty());
+    EXPECT_TRUE(moved.indices.empty());
+    EXPECT_EQ(moved.vertices.data(), bigVertices);
+    EXPECT_EQ(moved.indices.data(), bigIndices);
+}
+
 TEST(DrawListTest, SortedIsTheStableOrderOfLayerOrderAndDepthWhateverTheCount) {
     // Many ties (few layers, orders and depths), in lists short and long, sorted twice over
     // with the same list (its buffer kept), each time as a stable sort would put them.
