@@ -157,7 +157,10 @@ void AudioModule::OpenDevice() {
         return;
     }
     SDL_PauseAudioDevice(sdlDevice_, paused_ ? 1 : 0);
+    FollowListeners();
 }
+
+void AudioModule::FollowListeners() { heard_->store(sdlDevice_ != 0 || wav_.isOpen() || !taps_.empty()); }
 
 // ---- clips ----
 
@@ -383,7 +386,7 @@ VoiceId AudioModule::StartVoice(const std::shared_ptr<AudioClip>& clip, AudioSou
             std::min<double>(startSeconds * clip->frequency(), static_cast<double>(clip->samples() - 1)));
     float first = 0;
     if (clip->streamed()) {
-        v.stream = std::make_shared<AudioStream>(clip, static_cast<size_t>(offset));
+        v.stream = std::make_shared<AudioStream>(clip, static_cast<size_t>(offset), heard_);
         ++streamVoices_;
         // OpenAL fades a source in over its first render when it starts anywhere but at its
         // start: a frame queued ahead of the first piece and skipped keeps that so.
@@ -709,22 +712,27 @@ void AudioModule::SetPaused(bool paused) {
 
 bool AudioModule::StartRecording(const std::string& path) {
     wavFailed_ = false;
-    return wav_.Open(path, kRate, kChannels);
+    bool ok = wav_.Open(path, kRate, kChannels);
+    FollowListeners();
+    return ok;
 }
 
 bool AudioModule::StopRecording() {
     if (!wav_.isOpen()) return !wavFailed_;
     bool ok = wav_.Close();
+    FollowListeners();
     return ok && !wavFailed_;
 }
 
 int AudioModule::AddMixTap(MixTap tap) {
     taps_.push_back({nextTap_, std::move(tap)});
+    FollowListeners();
     return nextTap_++;
 }
 
 void AudioModule::RemoveMixTap(int id) {
     taps_.erase(std::remove_if(taps_.begin(), taps_.end(), [id](auto& t) { return t.first == id; }), taps_.end());
+    FollowListeners();
 }
 
 void AudioModule::Render(size_t frames) {

@@ -11,6 +11,7 @@
 // game reads it stopped at once), a resume ramps up over 5 ms, and so does a start whose first
 // sample is above -40 dBFS (a clip that begins from silence keeps its attack). A pause keeps
 // the position it was paused at. The mix then goes through a MasterLimiter.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -177,6 +178,9 @@ private:
     size_t scenesSeen_ = 0;  // scenes begun when the clips were last read ahead
     MasterLimiter limiter_{kRate};
     std::vector<std::pair<int, MixTap>> taps_;
+    // Whether anyone hears the mix (a device, a recording, a tap): streams unheard skip decoding.
+    std::shared_ptr<std::atomic<bool>> heard_ = std::make_shared<std::atomic<bool>>(false);
+    void FollowListeners();
     int nextTap_ = 1;
     WavWriter wav_;
     bool wavFailed_ = false;

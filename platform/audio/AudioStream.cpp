@@ -8,13 +8,14 @@ namespace {
 constexpr size_t kPieceFrames = 2048;
 }  // namespace
 
-AudioStream::AudioStream(std::shared_ptr<const AudioClip> clip, size_t start)
+AudioStream::AudioStream(std::shared_ptr<const AudioClip> clip, size_t start, std::shared_ptr<const std::atomic<bool>> heard)
     : clip_(std::move(clip)),
       frames_(clip_->samples()),
       channels_(static_cast<size_t>(clip_->channels())),
       decoder_(clip_->ogg()->data(), clip_->ogg()->size(), clip_->decoderMemory()),
       ring_(kRingFrames * channels_),
-      piece_(kPieceFrames * channels_) {
+      piece_(kPieceFrames * channels_),
+      heard_(std::move(heard)) {
     Restart(std::min(start, frames_ ? frames_ - 1 : 0));
 }
 
@@ -27,12 +28,26 @@ size_t AudioStream::position() const {
 // decoder gives out before the clip's end, the rest of that lap is silence.
 size_t AudioStream::Decode(int16_t* out, size_t n) {
     size_t done = 0;
+    const bool heard = !heard_ || heard_->load(std::memory_order_relaxed);
     while (done < n) {
+        if (!heard && exactLeft_ == 0) {
+            // Nobody hears it: silence of the same length, the decoder left where it was.
+            if (decoderAt_ == frames_) decoderAt_ = 0;
+            size_t want = std::min(n - done, frames_ - decoderAt_);
+            std::fill(out + done * channels_, out + (done + want) * channels_, int16_t{0});
+            done += want;
+            decoderAt_ = (decoderAt_ + want) % frames_;
+            skipped_ = true;
+            continue;
+        }
+        if (skipped_) SeekDecoder(decoderAt_);
         if (decoderAt_ == frames_) {
             decoderAt_ = 0;
             lost_ = !decoder_.Seek(0);
         }
         size_t want = std::min(n - done, frames_ - decoderAt_);
+        if (!heard) want = std::min(want, exactLeft_);
+        exactLeft_ -= std::min(exactLeft_, want);
         size_t got = lost_ ? 0 : decoder_.Read(out + done * channels_, want);
         if (got < want) {
             damaged_ = true;
@@ -45,8 +60,10 @@ size_t AudioStream::Decode(int16_t* out, size_t n) {
     return done;
 }
 
-void AudioStream::Restart(size_t frame) {
+void AudioStream::SeekDecoder(size_t frame) {
     lost_ = false;
+    skipped_ = false;
+    exactLeft_ = frames_;  // the way there below is decoded, heard or not
     if (decoder_.Seek(frame)) {
         decoderAt_ = frame;
     } else {
@@ -56,6 +73,12 @@ void AudioStream::Restart(size_t frame) {
         std::vector<int16_t> skip(kPieceFrames * channels_);
         while (decoderAt_ < frame) Decode(skip.data(), std::min(kPieceFrames, frame - decoderAt_));
     }
+    exactLeft_ = 0;
+}
+
+void AudioStream::Restart(size_t frame) {
+    SeekDecoder(frame);
+    exactLeft_ = 1;
     base_ = frame;
     kept_ = read_ = end_ = 0;
 }

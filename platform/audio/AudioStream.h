@@ -4,7 +4,11 @@
 // by the reads themselves. Reading goes on from the clip's end at its start, so a loop is
 // seamless; what the voice does at the end (stop or loop) is the module's to decide. The samples
 // are those of the clip decoded whole, wherever the stream starts or is sought to; a stream that
-// cannot be decoded to its declared end plays silence to it (damaged() says so).
+// cannot be decoded to its declared end plays silence to it (damaged() says so). While nobody
+// hears the mix (`heard` false: no device, no recording, no tap) a stream decodes only the first
+// frame after a start (the voice's ramp-in looks at it) and is silence from there: the voice
+// moves on just the same, without the cost of decoding what nobody hears. Once heard again, it
+// decodes from where it is.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -24,7 +28,8 @@ public:
     static constexpr size_t kMaxRead = 8192;
 
     // A streamed clip (AudioClip::streamed), read from `start` on.
-    AudioStream(std::shared_ptr<const AudioClip> clip, size_t start);
+    AudioStream(std::shared_ptr<const AudioClip> clip, size_t start,
+                std::shared_ptr<const std::atomic<bool>> heard = nullptr);
 
     const AudioClip& clip() const { return *clip_; }
     // The clip frame the next Read starts at.
@@ -45,6 +50,7 @@ public:
 private:
     size_t Decode(int16_t* out, size_t n);
     void Restart(size_t frame);
+    void SeekDecoder(size_t frame);
     void DecodeIntoRing(size_t n);
 
     std::shared_ptr<const AudioClip> clip_;
@@ -53,8 +59,11 @@ private:
     OggDecoder decoder_;
     size_t decoderAt_ = 0;  // the clip frame the decoder gives next
     bool lost_ = false;     // the decoder gave out in this lap of the clip
+    size_t exactLeft_ = 0;  // frames decoded even while unheard (the first after a start)
+    bool skipped_ = false;  // the decoder is not at decoderAt_: unheard frames went by
     std::vector<int16_t> ring_;
     std::vector<int16_t> piece_;  // a worker's decoded piece, copied into the ring under the lock
+    std::shared_ptr<const std::atomic<bool>> heard_;  // null: always heard
     // Frames of the stream since it was last restarted: [kept_, end_) are in the ring, read_
     // among them; frame i of the stream is clip frame (base_ + i) % frames_.
     uint64_t kept_ = 0, read_ = 0, end_ = 0;

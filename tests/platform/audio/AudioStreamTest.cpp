@@ -3,6 +3,7 @@
 // and the times the game reads are those of the same clip decoded whole, sample for sample.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -170,6 +171,48 @@ TEST(AudioStream, ALostMiddleIsSilenceWithAWarning) {
     for (size_t i = 3 * 48000 * 2; i < 5 * 48000 * 2; ++i) ASSERT_EQ(heard.mix[i], 0.f) << i;
     EXPECT_TRUE(heard.playing[2 * 320]);
     EXPECT_FALSE(heard.playing[2 * 340]);
+}
+
+// Unheard, a stream is silence after the first frame of a start (what a voice's ramp-in looks
+// at), laps the clip all the same, and once heard again reads the clip's own samples from where
+// it is: a listener coming late hears what one there from the start hears.
+TEST(AudioStream, UnheardIsSilenceOfTheSameLengthAndHeardAgainReadsOnExactly) {
+    auto clip = LongClip(true);
+    const std::vector<int16_t> whole = LongClip(false)->data();
+    const size_t frames = clip->samples(), ch = static_cast<size_t>(clip->channels());
+    ASSERT_GT(frames, 3 * AudioStream::kMaxRead);
+    auto heard = std::make_shared<std::atomic<bool>>(false);
+    const size_t start = 1000;
+    AudioStream s(clip, start, heard);
+    std::vector<int16_t> got(AudioStream::kMaxRead * ch);
+    s.Read(got.data(), AudioStream::kMaxRead);
+    for (size_t c = 0; c < ch; ++c) EXPECT_EQ(got[c], whole[start * ch + c]) << "the first frame is the clip's";
+    bool loud = false;
+    for (size_t i = 0; i < AudioStream::kMaxRead * ch; ++i) loud = loud || whole[start * ch + i] != 0;
+    ASSERT_TRUE(loud) << "the fixture is not silent there";
+    for (size_t i = ch; i < got.size(); ++i) ASSERT_EQ(got[i], 0) << i;
+    // Around the clip's end and over its start, unheard.
+    size_t at = start + AudioStream::kMaxRead;
+    while (at < frames + 100) {
+        size_t n = std::min(AudioStream::kMaxRead, frames + 100 - at);
+        s.Read(got.data(), n);
+        at += n;
+    }
+    EXPECT_EQ(s.position(), (start + at - start) % frames);
+    heard->store(true);
+    // What the worker may have left in the ring is still silence; past it, the clip itself.
+    size_t pos = s.position();
+    std::vector<int16_t> later(AudioStream::kMaxRead * ch);
+    size_t readSoFar = 0;
+    bool matched = false;
+    for (int k = 0; k < 8 && !matched; ++k) {
+        s.Read(later.data(), AudioStream::kMaxRead);
+        size_t from = (pos + readSoFar) % frames;
+        readSoFar += AudioStream::kMaxRead;
+        if (from + AudioStream::kMaxRead > frames) continue;
+        matched = std::equal(later.begin(), later.end(), whole.begin() + static_cast<std::ptrdiff_t>(from * ch));
+    }
+    EXPECT_TRUE(matched) << "heard again, the stream reads the clip's samples";
 }
 
 // The game's own long clips: read in pieces, from their start and from an offset, they are the
