@@ -588,7 +588,8 @@ void AudioModule::QueuePiece(Voice& v, size_t start, size_t frames, bool silent)
                  static_cast<ALsizei>(streamScratch_.size() * sizeof(int16_t)), v.clip->frequency());
     alSourceQueueBuffers(v.source, 1, &buffer);
     v.pieces.push_back({buffer, start, frames});
-    if (!silent && v.stream->wantsFill()) streamWorker_.Ask(v.stream);
+    // Unheard, a stream's silence costs its reads nothing: no worker to wake for it.
+    if (!silent && heard_->load() && v.stream->wantsFill()) streamWorker_.Ask(v.stream);
 }
 
 void AudioModule::ReclaimPlayed(Voice& v) {
