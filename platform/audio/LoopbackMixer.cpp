@@ -28,7 +28,8 @@ namespace {
 
 constexpr int kFractionBits = 12;
 constexpr uint64_t kFractionOne = 1u << kFractionBits;
-constexpr float kCentre = 0.595662f;  // a mono voice on each side, as OpenAL Soft's stereo mix has it
+constexpr float kCentre = 0.595662f;
+constexpr size_t kKeptQueue = 16;  // a mono voice on each side, as OpenAL Soft's stereo mix has it
 
 struct Buffer {
     std::vector<int16_t> data;
@@ -298,7 +299,11 @@ void alGenSources(ALsizei n, ALuint* ids) {
     if (!current) return;
     for (ALsizei i = 0; i < n; ++i) {
         ids[i] = current->nextSource++;
-        current->sources[ids[i]] = Source{};
+        Source& s = current->sources[ids[i]];
+        s = Source{};
+        // Room for a stream's queue, so that renders never need more.
+        s.played.reserve(kKeptQueue);
+        s.starts.reserve(kKeptQueue);
     }
 }
 
