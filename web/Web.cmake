@@ -27,7 +27,6 @@ toyclaw_web_library(box2d::box2d box2d)
 toyclaw_web_library(SQLite::SQLite3 sqlite3)
 toyclaw_web_library(libzip::zip zip z)
 toyclaw_web_library(nlohmann_json::nlohmann_json)
-toyclaw_web_library(OpenAL::OpenAL)  # the game's own loopback mixer: platform/audio/web/
 toyclaw_web_library(PkgConfig::VORBIS)  # clips are decoded by stb_vorbis
 toyclaw_web_library(GTest::gtest_main gtest_main gtest)
 toyclaw_web_library(GTest::gmock gmock)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The web build under node plays as the native game: for a few command lines, both runs give
-# the same summary, log, world dumps and drawn frame (to the byte), and the same sound: the
-# two mixers (OpenAL Soft natively, the game's own on the web) differ only in rounding.
+# the same summary, log, world dumps and drawn frame (to the byte), and the same sound (the
+# game's own mixer on both; the two builds' maths libraries may round apart).
 #   web/compare-native.sh NATIVE_TOYCLAW WEB_TOYCLAW_JS
 set -euo pipefail
 native=$1
@@ -37,7 +37,7 @@ for i in "${!runs[@]}"; do
     "${check[@]}" "$work/native$i/$f" "$work/web$i/$f" || { echo "compare: $f differs for '${runs[$i]}'";
       diff "$work/native$i/$f" "$work/web$i/$f" | head -5; same=0; failed=1; }
   done
-  # The mix: the difference at least 60 dB below the native mix (rounding is near 75 dB).
+  # The mix: the difference at least 60 dB below the native mix.
   if mix=$(node "$here/wav.js" "$work/native$i/mix.wav" "$work/web$i/mix.wav" 60); then :; else
     echo "compare: the sound differs for '${runs[$i]}': the difference is only $mix below the native mix"; same=0; failed=1
   fi

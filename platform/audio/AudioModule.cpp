@@ -18,6 +18,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioStream.h"
+#include "platform/audio/LoopbackMixer.h"
 
 struct AudioModule::Voice {
     ALuint source = 0;
@@ -785,7 +786,14 @@ void AudioModule::MixSegmented(size_t frames) {
         if (streamVoices_ > 0)
             for (auto& v : voices_)
                 if (v.used && v.stream) FeedStream(v, n);
-        alcRenderSamplesSOFT(Dev(device_), mix_.data() + done * kChannels, static_cast<ALCsizei>(n));
+        float* out = mix_.data() + done * kChannels;
+        if (heard_->load()) {
+            alcRenderSamplesSOFT(Dev(device_), out, static_cast<ALCsizei>(n));
+        } else {
+            // Nobody hears it: the sources move on as the render would, and it is silence.
+            LoopbackMixer::Skip(Dev(device_), n);
+            std::fill(out, out + n * kChannels, 0.f);
+        }
         done += n;
         for (size_t i = 0; i < voices_.size(); ++i) {
             Voice& v = voices_[i];

@@ -1,8 +1,8 @@
 #pragma once
 // The OpenAL extensions the game's sound module uses: the loopback device (the game renders
 // the mix itself), direct channels for stereo clips, sources offset to a fraction of a
-// frame (streamed clips) and no effect sends. In the web build the library behind
-// them is the game's own (platform/audio/web/LoopbackMixer.cpp).
+// frame (streamed clips) and no effect sends. The library behind them is the game's own
+// (platform/audio/LoopbackMixer.cpp); natively OpenAL Soft's headers declare them.
 #include <AL/al.h>
 #include <AL/alc.h>
 

@@ -1,14 +1,17 @@
-// The web build's OpenAL: the part of it the sound module uses, rendered by the game itself
-// like OpenAL Soft's loopback device (the browser's own OpenAL plays in real time only, so a
-// headless run could not advance by the game clock). Sources play 16-bit mono or stereo
-// buffers, one set on the source or a queue of them played end to end, with gain, pitch
-// (linear interpolation, 12-bit fixed-point position), looping and sample offsets (into the
+// The game's OpenAL: the part of it the sound module uses, rendered by the game itself like
+// OpenAL Soft's loopback device, on every build (OpenAL Soft 1.19 keeps 256 voices of ~30 KB
+// whatever the game asks for, an eighth of the game's memory; and in the browser its OpenAL plays
+// in real time only, so a headless run could not advance by the game clock). Sources play 16-bit
+// mono or stereo buffers, one set on the source or a queue of them played end to end, with gain,
+// pitch (linear interpolation, 12-bit fixed-point position), looping and sample offsets (into the
 // whole queue, as OpenAL has them); a gain change ramps linearly over the render call that
-// follows it, a source's first render takes its gain at once. A mono source sounds in the centre at the
-// level OpenAL Soft gives it in stereo (0.5957 a side), stereo ones keep their channels.
-// The native build links OpenAL Soft instead and never compiles this.
-#ifdef __EMSCRIPTEN__
+// follows it, a source's first render takes its gain at once. A mono source sounds in the centre
+// at the level OpenAL Soft gives it in stereo (0.5957 a side), stereo ones keep their channels.
+// Rendering allocates nothing: a source's queue is looked at in place.
+#include "platform/audio/LoopbackMixer.h"
 
+// The extensions' prototypes (OpenAL Soft's headers keep them behind this).
+#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -25,7 +28,8 @@ namespace {
 
 constexpr int kFractionBits = 12;
 constexpr uint64_t kFractionOne = 1u << kFractionBits;
-constexpr float kCentre = 0.595662f;  // a mono voice on each side, as OpenAL Soft's stereo mix has it
+constexpr float kCentre = 0.595662f;
+constexpr size_t kKeptQueue = 16;  // a mono voice on each side, as OpenAL Soft's stereo mix has it
 
 struct Buffer {
     std::vector<int16_t> data;
@@ -44,6 +48,9 @@ struct Source {
     ALint pendingOffset = -1;   // set while stopped: where the next play starts
     bool mixed = false;         // rendered since it last started
     float mixedGain = 0;        // the gain the last render ended on
+    // The queue's buffers and where each starts, refilled at each render (kept, not made anew).
+    std::vector<const Buffer*> played;
+    std::vector<size_t> starts;
 };
 
 }  // namespace
@@ -87,23 +94,25 @@ const Buffer* FindBuffer(ALuint id) {
     return it == current->device->buffers.end() ? nullptr : &it->second;
 }
 
-// A source's buffers end to end.
+// A source's buffers end to end, in the source's own kept lists.
 struct Queue {
-    std::vector<const Buffer*> buffers;
-    std::vector<size_t> starts;  // first frame of each
+    const std::vector<const Buffer*>& buffers;
+    const std::vector<size_t>& starts;
     size_t frames = 0;
 
-    explicit Queue(const Source& s) {
+    explicit Queue(Source& s) : buffers(s.played), starts(s.starts) {
+        s.played.clear();
+        s.starts.clear();
         for (ALuint id : s.queue) {
             const Buffer* b = FindBuffer(id);
             if (!b) continue;
-            buffers.push_back(b);
-            starts.push_back(frames);
+            s.played.push_back(b);
+            s.starts.push_back(frames);
             frames += b->frames;
         }
     }
     float Sample(size_t frame, int channel) const {
-        size_t i = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), frame) - starts.begin()) - 1;
+        size_t i = buffers.size() == 1 ? 0 : static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), frame) - starts.begin()) - 1;
         const Buffer& b = *buffers[i];
         return static_cast<float>(b.data[(frame - starts[i]) * static_cast<size_t>(b.channels) + static_cast<size_t>(channel)]) /
                32768.f;
@@ -111,7 +120,7 @@ struct Queue {
 };
 
 // Buffers of a queue wholly played.
-ALint Played(const Source& s) {
+ALint Played(Source& s) {
     if (!s.streaming || s.looping || s.state == AL_INITIAL) return 0;
     if (s.state == AL_STOPPED) return static_cast<ALint>(s.queue.size());
     Queue q(s);
@@ -133,27 +142,64 @@ void Play(Source& s) {
 }
 
 // Adds n frames of one source into out (interleaved stereo).
-void Mix(const ALCdevice& device, float listenerGain, Source& s, float* out, size_t n) {
-    const Queue q(s);
+// How a source's render goes: the step through its frames, its gain from and to.
+struct Pass {
+    uint64_t increment = 0, end = 0;
+    float from = 0, target = 0;
+};
+
+// Starts a render of a source (false when it has nothing to play: it stops).
+bool Begin(const ALCdevice& device, float listenerGain, Source& s, const Queue& q, Pass& p) {
     if (q.frames == 0) {
         s.state = AL_STOPPED;
-        return;
+        return false;
     }
     const Buffer* b = q.buffers.front();
     double step = static_cast<double>(s.pitch) * b->frequency / device.frequency;
-    auto increment = static_cast<uint64_t>(std::clamp(std::llround(step * kFractionOne), 1LL, 255LL << kFractionBits));
-    float target = s.gain * listenerGain;
-    float from = s.mixed ? s.mixedGain : target;
+    p.increment = static_cast<uint64_t>(std::clamp(std::llround(step * kFractionOne), 1LL, 255LL << kFractionBits));
+    p.target = s.gain * listenerGain;
+    p.from = s.mixed ? s.mixedGain : p.target;
     s.mixed = true;
-    s.mixedGain = target;
-    const uint64_t end = static_cast<uint64_t>(q.frames) << kFractionBits;
-    if (s.position >= end) s.position = s.looping ? s.position % end : end;
+    s.mixedGain = p.target;
+    p.end = static_cast<uint64_t>(q.frames) << kFractionBits;
+    if (s.position >= p.end) s.position = s.looping ? s.position % p.end : p.end;
+    return true;
+}
+
+// Ends a render: a source past its last frame has stopped.
+void End(Source& s, const Pass& p) {
+    if (s.position >= p.end) {
+        s.state = AL_STOPPED;
+        s.position = 0;
+    }
+}
+
+// Moves a source on by n frames exactly as Mix does, mixing nothing.
+void SkipSource(const ALCdevice& device, float listenerGain, Source& s, size_t n) {
+    const Queue q(s);
+    Pass p;
+    if (!Begin(device, listenerGain, s, q, p)) return;
+    if (s.position < p.end && n > 0) {
+        // Mix's steps in one: a looping source wraps at each end, another stops at its end.
+        const uint64_t moved = s.position + p.increment * n;
+        s.position = s.looping ? moved % p.end : std::min(moved, p.end);
+    }
+    End(s, p);
+}
+
+void Mix(const ALCdevice& device, float listenerGain, Source& s, float* out, size_t n) {
+    const Queue q(s);
+    Pass p;
+    if (!Begin(device, listenerGain, s, q, p)) return;
+    const uint64_t end = p.end, increment = p.increment;
+    const float from = p.from, target = p.target;
+    const int channels = q.buffers.front()->channels;
     for (size_t i = 0; i < n && s.position < end; ++i) {
         size_t frame = static_cast<size_t>(s.position >> kFractionBits);
         float t = static_cast<float>(s.position & (kFractionOne - 1)) / static_cast<float>(kFractionOne);
         size_t next = frame + 1 < q.frames ? frame + 1 : (s.looping ? 0 : frame);
         float g = from + (target - from) * static_cast<float>(i + 1) / static_cast<float>(n);
-        if (b->channels == 2) {
+        if (channels == 2) {
             for (int c = 0; c < 2; ++c) {
                 float a = q.Sample(frame, c), z = q.Sample(next, c);
                 out[i * 2 + static_cast<size_t>(c)] += (a + (z - a) * t) * g;
@@ -171,10 +217,19 @@ void Mix(const ALCdevice& device, float listenerGain, Source& s, float* out, siz
             s.position %= end;
         }
     }
-    if (s.position >= end) {
-        s.state = AL_STOPPED;
-        s.position = 0;
+    End(s, p);
+}
+
+// Every playing source of every context of the device, by render or by skip.
+template <typename Each>
+void EachPlaying(ALCdevice* device, Each each) {
+    ALCcontext* was = current;
+    for (ALCcontext* context : device->contexts) {
+        current = context;
+        for (auto& [id, s] : context->sources)
+            if (s.state == AL_PLAYING) each(*context, s);
     }
+    current = was;
 }
 
 }  // namespace
@@ -223,13 +278,7 @@ void alcRenderSamplesSOFT(ALCdevice* device, ALCvoid* buffer, ALCsizei samples) 
     auto* out = static_cast<float*>(buffer);
     auto n = static_cast<size_t>(samples);
     std::fill(out, out + n * 2, 0.f);
-    ALCcontext* was = current;
-    for (ALCcontext* context : device->contexts) {
-        current = context;
-        for (auto& [id, s] : context->sources)
-            if (s.state == AL_PLAYING) Mix(*device, context->listenerGain, s, out, n);
-    }
-    current = was;
+    EachPlaying(device, [&](ALCcontext& context, Source& s) { Mix(*device, context.listenerGain, s, out, n); });
 }
 
 ALenum alGetError() {
@@ -250,7 +299,11 @@ void alGenSources(ALsizei n, ALuint* ids) {
     if (!current) return;
     for (ALsizei i = 0; i < n; ++i) {
         ids[i] = current->nextSource++;
-        current->sources[ids[i]] = Source{};
+        Source& s = current->sources[ids[i]];
+        s = Source{};
+        // Room for a stream's queue, so that renders never need more.
+        s.played.reserve(kKeptQueue);
+        s.starts.reserve(kKeptQueue);
     }
 }
 
@@ -381,4 +434,7 @@ void alSourceStop(ALuint id) {
 
 }  // extern "C"
 
-#endif  // __EMSCRIPTEN__
+void LoopbackMixer::Skip(ALCdevice* device, size_t frames) {
+    if (!device || frames == 0) return;
+    EachPlaying(device, [&](ALCcontext& context, Source& s) { SkipSource(*device, context.listenerGain, s, frames); });
+}
