@@ -38,8 +38,9 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& name, std::sh
         // The declared length: a stream that cannot be decoded that far plays silence to its end.
         clip->frames_ = static_cast<size_t>(d.frames());
         clip->streamed_ = true;
-        clip->ogg_ = std::move(ogg);
         clip->decoderMemory_ = d.memoryNeeded();
+        ogg->GiveBackAll();  // the check read its headers and its last page; a stream reads them again
+        clip->ogg_ = std::move(ogg);
         return clip;
     }
     auto clip = FromPcm16(name, DecodeWhole(d), d.channels(), d.rate());
