@@ -1,6 +1,5 @@
 #include "platform/core/MappedFile.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <utility>
 #ifndef __EMSCRIPTEN__
