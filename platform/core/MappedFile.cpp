@@ -83,6 +83,8 @@ MappedFile MappedFile::Open(const std::string& path) {
         f.data_ = static_cast<const uint8_t*>(m);
         f.size_ = static_cast<size_t>(st.st_size);
         f.mapped_ = true;
+        // The kernel reads the file into its cache now, so the first reads do not wait for the disk.
+        madvise(m, f.size_, MADV_WILLNEED);
         return f;
     }
 #endif
