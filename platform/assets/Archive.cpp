@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -26,17 +25,23 @@ std::shared_ptr<Archive> Archive::FromBytes(std::string bytes, const std::string
     std::shared_ptr<Archive> a(new Archive());
     a->label_ = label;
     a->bytes_ = std::move(bytes);
+    a->data_ = a->bytes_.data(), a->size_ = a->bytes_.size();
+    return Opened(std::move(a), error);
+}
+
+std::shared_ptr<Archive> Archive::Opened(std::shared_ptr<Archive> a, std::string& error) {
     if (std::string why = a->Open(); !why.empty()) {
-        error = label + ": not a readable archive (" + why + ")";
+        error = a->label_ + ": not a readable archive (" + why + ")";
         return nullptr;
     }
+    a->file_.GiveBack(0, a->size_);  // the directory is read; each entry comes back as it is read
     return a;
 }
 
 // Reads the central directory; what is wrong with the bytes, or "".
 std::string Archive::Open() {
-    const char* b = bytes_.data();
-    const size_t size = bytes_.size();
+    const char* b = data_;
+    const size_t size = size_;
     // The end record is the last thing in the file but for its comment (at most 65535 bytes).
     if (size < kEndSize) return "too short for a zip";
     size_t end = size - kEndSize + 1;
@@ -87,14 +92,15 @@ std::string Archive::Open() {
 }
 
 std::shared_ptr<Archive> Archive::FromFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!std::ifstream(path, std::ios::binary)) {
         error = "Couldn't open file " + path;
         return nullptr;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return FromBytes(ss.str(), path, error);
+    std::shared_ptr<Archive> a(new Archive());
+    a->label_ = path;
+    a->file_ = MappedFile::Open(path);
+    a->data_ = reinterpret_cast<const char*>(a->file_.data()), a->size_ = a->file_.size();
+    return Opened(std::move(a), error);
 }
 
 bool Archive::Has(const std::string& entry) const {
@@ -105,7 +111,7 @@ std::optional<std::string> Archive::Read(const std::string& entry) const {
     auto it = std::find(entries_.begin(), entries_.end(), entry);
     if (it == entries_.end()) return std::nullopt;
     const Place& p = places_[static_cast<size_t>(it - entries_.begin())];
-    const char* in = bytes_.data() + p.offset;
+    const char* in = data_ + p.offset;
     std::string out;
     if (!p.deflated) {
         out.assign(in, p.packed);
@@ -122,6 +128,7 @@ std::optional<std::string> Archive::Read(const std::string& entry) const {
         inflateEnd(&z);
         if (!whole) return std::nullopt;
     }
+    file_.GiveBack(p.offset, p.packed);
     const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size()));
     if (crc != p.crc) return std::nullopt;
     return out;

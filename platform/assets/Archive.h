@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/MappedFile.h"
+
 class Archive {
 public:
     ~Archive();
@@ -16,6 +18,7 @@ public:
 
     // Null, with the reason in error, when the bytes are not a readable zip.
     static std::shared_ptr<Archive> FromBytes(std::string bytes, const std::string& label, std::string& error);
+    // The file is mapped, not copied, and the pages of an entry go back once it is read.
     static std::shared_ptr<Archive> FromFile(const std::string& path, std::string& error);
 
     const std::string& label() const { return label_; }
@@ -27,15 +30,19 @@ public:
 private:
     // Where an entry's bytes lie, from the central directory (checked against its local header).
     struct Place {
-        size_t offset = 0;  // of its data in bytes_
+        size_t offset = 0;  // of its data in the archive's bytes
         size_t packed = 0, size = 0;
         uint32_t crc = 0;
         bool deflated = false;
     };
     Archive() = default;
+    static std::shared_ptr<Archive> Opened(std::shared_ptr<Archive> a, std::string& error);
     std::string Open();
     std::string label_;
-    std::string bytes_;
+    std::string bytes_;  // the bytes it was made from, or
+    MappedFile file_;    // the file it was read from
+    const char* data_ = nullptr;
+    size_t size_ = 0;
     std::vector<std::string> entries_;
     std::vector<Place> places_;  // one per entry
 };

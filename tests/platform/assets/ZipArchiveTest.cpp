@@ -75,6 +75,22 @@ TEST(ZipArchive, ReadsEveryEntryTheBakerWrote) {
     EXPECT_EQ(c->Read("App.json"), a->Read("App.json"));
 }
 
+// Read from its file, an archive is mapped and gives back each entry's pages once read: a
+// second read of an entry reads them again, the same bytes.
+TEST(ZipArchive, FromAFileReadsAsFromItsBytesAndAgain) {
+    auto path = std::filesystem::temp_directory_path() / ("toyclaw-zipfile-" + std::to_string(::getpid()) + ".zip");
+    const std::string baked = Baked();
+    std::ofstream(path, std::ios::binary).write(baked.data(), static_cast<std::streamsize>(baked.size()));
+    std::string error;
+    auto a = Archive::FromFile(path.string(), error);
+    ASSERT_NE(a, nullptr) << error;
+    EXPECT_EQ(a->label(), path.string());
+    for (const auto& e : Entries())
+        for (int time = 0; time < 2; ++time) EXPECT_EQ(a->Read(e.name), std::string(e.data.begin(), e.data.end())) << e.name;
+    a.reset();
+    std::filesystem::remove(path);
+}
+
 TEST(ZipArchive, RefusesDamagedAndUnsupportedArchivesWithTheReason) {
     const std::string baked = Baked();
     struct Case {
