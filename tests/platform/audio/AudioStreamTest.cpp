@@ -256,7 +256,9 @@ TEST(AudioStream, AMappedClipReadsTheSameAcrossPagesGivenBack) {
     auto clip = AudioClip::FromOgg("bgm_2", MappedFile::Open(path));
     ASSERT_NE(clip, nullptr);
     ASSERT_TRUE(clip->streamed());
+#ifndef __EMSCRIPTEN__
     ASSERT_TRUE(clip->ogg()->mapped());
+#endif
     const MappedFile& file = *clip->ogg();
     ASSERT_GT(file.size(), 200u << 10);  // past the pages the kernel maps at once around a read
     auto whole = AudioClip::FromOgg("bgm_2", file.data(), file.size(), false);
@@ -276,7 +278,9 @@ TEST(AudioStream, AMappedClipReadsTheSameAcrossPagesGivenBack) {
         }
     };
     readTo(frames * 7 / 8);
+#ifndef __EMSCRIPTEN__
     EXPECT_FALSE(PageIn(file.data())) << "the first page, behind the decoder, went back";
+#endif
     readTo(frames + frames / 2);  // over the end and on into the second lap
     s.Seek(frames / 5);           // back, to pages given back on the first lap
     at = frames / 5;

@@ -29,7 +29,14 @@ std::vector<uint8_t> Pattern(size_t n) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+#define SKIP_WITHOUT_PAGES() GTEST_SKIP() << "the web build reads files into memory: no pages to give back"
+#else
+#define SKIP_WITHOUT_PAGES() (void)0
+#endif
+
 TEST(MappedFile, ReadsTheFileAndGivenBackPagesReadTheSameAgain) {
+    SKIP_WITHOUT_PAGES();
     const auto bytes = Pattern(10 * 4096 + 123);  // a part page at the end
     TempFile file(bytes);
     MappedFile f = MappedFile::Open(file.path.string());
@@ -58,6 +65,7 @@ TEST(MappedFile, ReadsTheFileAndGivenBackPagesReadTheSameAgain) {
 }
 
 TEST(MappedFile, AWholePageInsideARangeGoesAndItsNeighboursStay) {
+    SKIP_WITHOUT_PAGES();
     const auto bytes = Pattern(4 * 4096);
     TempFile file(bytes, "pages");
     MappedFile f = MappedFile::Open(file.path.string());
