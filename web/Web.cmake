@@ -25,7 +25,7 @@ toyclaw_web_library(SDL2_ttf::SDL2_ttf SDL2_ttf harfbuzz freetype z)
 toyclaw_web_library(SDL2_image::SDL2_image SDL2_image)
 toyclaw_web_library(box2d::box2d box2d)
 toyclaw_web_library(SQLite::SQLite3 sqlite3)
-toyclaw_web_library(libzip::zip zip z)
+toyclaw_web_library(ZLIB::ZLIB z)  # archives are read with zlib alone
 toyclaw_web_library(nlohmann_json::nlohmann_json)
 toyclaw_web_library(PkgConfig::VORBIS)  # clips are decoded by stb_vorbis
 toyclaw_web_library(GTest::gtest_main gtest_main gtest)

@@ -13,22 +13,24 @@ std::string AudioClip::OggProblem(const uint8_t* bytes, size_t size) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::string& name, const uint8_t* bytes, size_t size) {
-    OggDecoder d(bytes, size);
-    if (d.problem()) return nullptr;
-    return FromDecoder(name, bytes, size, d, static_cast<double>(d.frames()) > kStreamedSeconds * d.rate());
+    return FromBytes(name, std::make_shared<const MappedFile>(std::vector<uint8_t>(bytes, bytes + size)), std::nullopt);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::string& name, const uint8_t* bytes, size_t size,
                                               bool streamed) {
-    OggDecoder d(bytes, size);
-    if (d.problem()) return nullptr;
-    return FromDecoder(name, bytes, size, d, streamed);
+    return FromBytes(name, std::make_shared<const MappedFile>(std::vector<uint8_t>(bytes, bytes + size)), streamed);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromDecoder(const std::string& name, const uint8_t* bytes, size_t size,
-                                                  OggDecoder& d, bool streamed) {
-    auto ogg = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
-    if (streamed) {
+std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::string& name, MappedFile bytes) {
+    return FromBytes(name, std::make_shared<const MappedFile>(std::move(bytes)), std::nullopt);
+}
+
+// Streamed when `streamed` says so, else when longer than kStreamedSeconds.
+std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& name, std::shared_ptr<const MappedFile> ogg,
+                                                std::optional<bool> streamed) {
+    OggDecoder d(ogg->data(), ogg->size());
+    if (d.problem()) return nullptr;
+    if (streamed.value_or(static_cast<double>(d.frames()) > kStreamedSeconds * d.rate())) {
         std::shared_ptr<AudioClip> clip(new AudioClip());
         clip->name_ = name;
         clip->channels_ = d.channels();
@@ -36,11 +38,13 @@ std::shared_ptr<AudioClip> AudioClip::FromDecoder(const std::string& name, const
         // The declared length: a stream that cannot be decoded that far plays silence to its end.
         clip->frames_ = static_cast<size_t>(d.frames());
         clip->streamed_ = true;
-        clip->ogg_ = std::move(ogg);
         clip->decoderMemory_ = d.memoryNeeded();
+        ogg->GiveBackAll();  // the check read its headers and its last page; a stream reads them again
+        clip->ogg_ = std::move(ogg);
         return clip;
     }
     auto clip = FromPcm16(name, DecodeWhole(d), d.channels(), d.rate());
+    ogg->GiveBackAll();  // read again only if the samples are let go of and asked for
     if (clip && clip->samples() > 0) clip->ogg_ = std::move(ogg);
     return clip && clip->samples() > 0 ? clip : nullptr;
 }
@@ -57,7 +61,9 @@ std::vector<int16_t> AudioClip::Decode() const {
     if (streamed_) return {};
     if (holdsSamples() || !ogg_) return data_;
     OggDecoder d(ogg_->data(), ogg_->size());
-    return DecodeWhole(d);
+    std::vector<int16_t> samples = DecodeWhole(d);
+    ogg_->GiveBackAll();
+    return samples;
 }
 
 void AudioClip::LetGoOfSamples() {

@@ -4,11 +4,15 @@
 // belongs to the audio module (see AudioModule). A long clip (the music and ambience beds) keeps
 // only its OGG bytes and is decoded a piece at a time while it plays (see AudioStream). A short
 // one read from OGG keeps its bytes too, so that once the mixer holds its samples the clip can
-// let go of its own copy (LetGoOfSamples) and decode them again when asked (Decode).
+// let go of its own copy (LetGoOfSamples) and decode them again when asked (Decode). Bytes read
+// from a file are its mapped pages, given back once decoded (see MappedFile).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/MappedFile.h"
 
 class OggDecoder;
 
@@ -24,6 +28,8 @@ public:
     static std::shared_ptr<AudioClip> FromOgg(const std::string& name, const uint8_t* bytes, size_t size);
     static std::shared_ptr<AudioClip> FromOgg(const std::string& name, const uint8_t* bytes, size_t size,
                                               bool streamed);
+    // The same from a file's bytes, which the clip then holds instead of a copy.
+    static std::shared_ptr<AudioClip> FromOgg(const std::string& name, MappedFile bytes);
     // Why the bytes would be refused ("" when they look like a clip), without decoding them.
     static std::string OggProblem(const uint8_t* bytes, size_t size);
     // Interleaved samples; null when channels is not 1 or 2, the rate is not positive or the
@@ -57,13 +63,13 @@ public:
     bool streamed() const { return streamed_; }
     // The OGG bytes (of a streamed clip, or a short one read from OGG), and the memory a
     // streamed clip's decoder works in.
-    const std::shared_ptr<const std::vector<uint8_t>>& ogg() const { return ogg_; }
+    const std::shared_ptr<const MappedFile>& ogg() const { return ogg_; }
     size_t decoderMemory() const { return decoderMemory_; }
 
 private:
     AudioClip() = default;
-    static std::shared_ptr<AudioClip> FromDecoder(const std::string& name, const uint8_t* bytes, size_t size,
-                                                  OggDecoder& d, bool streamed);
+    static std::shared_ptr<AudioClip> FromBytes(const std::string& name, std::shared_ptr<const MappedFile> ogg,
+                                                std::optional<bool> streamed);
     static std::vector<int16_t> DecodeWhole(OggDecoder& d);
     std::string name_;
     int channels_ = 0;
@@ -72,6 +78,6 @@ private:
     std::vector<int16_t> data_;
     int16_t firstFrame_[2] = {0, 0};  // kept when the samples are let go of: a start reads it
     bool streamed_ = false;
-    std::shared_ptr<const std::vector<uint8_t>> ogg_;
+    std::shared_ptr<const MappedFile> ogg_;
     size_t decoderMemory_ = 0;
 };

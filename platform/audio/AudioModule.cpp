@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 #include "platform/Runtime.h"
@@ -168,14 +167,7 @@ void AudioModule::FollowListeners() { heard_->store(sdlDevice_ != 0 || wav_.isOp
 namespace {
 
 std::shared_ptr<AudioClip> ReadOgg(const std::string& name, const std::string& file) {
-    // Read in one piece at the file's size, not grown a byte at a time.
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0) return nullptr;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
-    return AudioClip::FromOgg(name, bytes.data(), bytes.size());
+    return AudioClip::FromOgg(name, MappedFile::Open(file));
 }
 
 }  // namespace

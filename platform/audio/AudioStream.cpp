@@ -6,6 +6,8 @@
 namespace {
 // What a worker decodes between looks at the lock: about a twentieth of a second.
 constexpr size_t kPieceFrames = 2048;
+// The bytes read before the clip's pages behind the decoder are given back.
+constexpr size_t kGiveBackBytes = 64 << 10;
 }  // namespace
 
 AudioStream::AudioStream(std::shared_ptr<const AudioClip> clip, size_t start, std::shared_ptr<const std::atomic<bool>> heard)
@@ -49,6 +51,7 @@ size_t AudioStream::Decode(int16_t* out, size_t n) {
         if (!heard) want = std::min(want, exactLeft_);
         exactLeft_ -= std::min(exactLeft_, want);
         size_t got = lost_ ? 0 : decoder_.Read(out + done * channels_, want);
+        GiveBackRead();
         if (got < want) {
             damaged_ = true;
             lost_ = true;
@@ -58,6 +61,14 @@ size_t AudioStream::Decode(int16_t* out, size_t n) {
         decoderAt_ += want;
     }
     return done;
+}
+
+void AudioStream::GiveBackRead() {
+    size_t at = decoder_.byteOffset();
+    if (at < keptBytes_) keptBytes_ = 0;  // gone back (a loop, a seek): everything before may be in again
+    if (at - keptBytes_ < kGiveBackBytes) return;
+    clip_->ogg()->GiveBack(keptBytes_, at - keptBytes_);
+    keptBytes_ = at;
 }
 
 void AudioStream::SeekDecoder(size_t frame) {

@@ -8,7 +8,8 @@
 // hears the mix (`heard` false: no device, no recording, no tap) a stream decodes only the first
 // frame after a start (the voice's ramp-in looks at it) and is silence from there: the voice
 // moves on just the same, without the cost of decoding what nobody hears. Once heard again, it
-// decodes from where it is.
+// decodes from where it is. The pages of the clip's bytes behind the decoder go back as it
+// reads on (a loop or a seek reads them again, the same bytes).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -52,6 +53,7 @@ private:
     void Restart(size_t frame);
     void SeekDecoder(size_t frame);
     void DecodeIntoRing(size_t n);
+    void GiveBackRead();
 
     std::shared_ptr<const AudioClip> clip_;
     size_t frames_ = 0;
@@ -61,6 +63,7 @@ private:
     bool lost_ = false;     // the decoder gave out in this lap of the clip
     size_t exactLeft_ = 0;  // frames decoded even while unheard (the first after a start)
     bool skipped_ = false;  // the decoder is not at decoderAt_: unheard frames went by
+    size_t keptBytes_ = 0;  // the clip's bytes from here on may still be in memory
     std::vector<int16_t> ring_;
     std::vector<int16_t> piece_;  // a worker's decoded piece, copied into the ring under the lock
     std::shared_ptr<const std::atomic<bool>> heard_;  // null: always heard

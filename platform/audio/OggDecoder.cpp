@@ -123,6 +123,8 @@ size_t OggDecoder::Read(int16_t* out, size_t n) {
     return done;
 }
 
+size_t OggDecoder::byteOffset() const { return v_ ? stb_vorbis_get_file_offset(v_) : 0; }
+
 bool OggDecoder::Seek(uint64_t frame) {
     if (problem_) return false;
     if (frame == 0) return stb_vorbis_seek_start(v_) != 0;

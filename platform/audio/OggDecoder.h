@@ -35,6 +35,8 @@ public:
     size_t Read(int16_t* out, size_t n);
     // The next Read starts at this frame; false where the stream cannot be sought.
     bool Seek(uint64_t frame);
+    // How far into the bytes the decoder has read.
+    size_t byteOffset() const;
 
 private:
     std::unique_ptr<char[]> memory_;

@@ -15,6 +15,7 @@
 #endif
 
 #include "platform/Runtime.h"
+#include "platform/core/MappedFile.h"
 #include "platform/render/PictureCodec.h"
 
 namespace {
@@ -26,7 +27,7 @@ using PixelBuffer = std::unique_ptr<uint8_t[]>;
 // A file of the game's own format, read without SDL (so on any thread): its bytes, and its
 // pixels when they were decoded whole.
 struct OwnPicture {
-    std::vector<uint8_t> bytes;
+    MappedFile bytes;
     PixelBuffer pixels;
     int width = 0, height = 0;
 };
@@ -40,23 +41,8 @@ int DecodeThreads() {
 #endif
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& file) {
-    std::vector<uint8_t> bytes;
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return bytes;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        long size = std::ftell(f);
-        if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
-            bytes.resize(static_cast<size_t>(size));
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-        }
-    }
-    std::fclose(f);
-    return bytes;
-}
-
 // A file's bytes decoded whole (then the bytes are let go).
-OwnPicture Whole(std::vector<uint8_t> bytes) {
+OwnPicture Whole(MappedFile bytes) {
     OwnPicture p;
     int w = 0, h = 0;
     if (!PictureCodec::ReadSize(bytes.data(), bytes.size(), w, h)) return p;
@@ -69,9 +55,9 @@ OwnPicture Whole(std::vector<uint8_t> bytes) {
 
 // The file's bytes, decoded whole when `whole`.
 OwnPicture ReadOwn(const std::string& file, bool whole) {
-    if (whole) return Whole(ReadBytes(file));
+    if (whole) return Whole(MappedFile::Open(file));
     OwnPicture p;
-    p.bytes = ReadBytes(file);
+    p.bytes = MappedFile::Open(file);
     return p;
 }
 
@@ -85,7 +71,7 @@ constexpr size_t kPage = 4096;
 // of which only the tiles asked for are decoded. Natively the room is reserved address space:
 // pages no tile was decoded into take no memory, and a tile let go gives its pages back.
 struct TextureStore::Tiles {
-    std::vector<uint8_t> bytes;
+    MappedFile bytes;
     PictureCodec::Grid grid;
     uint8_t* pixels = nullptr;
     size_t pitch = 0, room = 0;
@@ -420,6 +406,7 @@ void TextureStore::Decode(std::vector<TileJob>& jobs, bool wait) const {
         for (size_t i = 0; i < n; ++i, ++job) {
             Tiles& t = *job->tiles;
             job->ok = PictureCodec::DecodeTile(t.bytes.data(), t.bytes.size(), job->tile, t.pixels, t.pitch);
+            t.bytes.GiveBackAll();  // the file's pages come back from the page cache for the next tile
         }
     };
     const size_t n = jobs.size();

@@ -13,6 +13,7 @@
 
 #include "platform/audio/AudioStream.h"
 #include "tests/platform/audio/AudioFixture.h"
+#include "tests/platform/core/ResidentBytes.h"
 #include "tools/baker/BakeOgg.h"
 
 namespace {
@@ -245,4 +246,44 @@ TEST(AudioStream, EveryStreamedClipOfTheGameReadsAsItDecodesWhole) {
         }
     }
     EXPECT_GE(streamed, 2);  // the two music beds at least
+}
+
+// A clip read from its file holds the file's mapped pages and gives back those behind its
+// decoder as it plays: over two laps and a seek back, the pages read again are the same bytes,
+// so the samples are those of the clip decoded whole.
+TEST(AudioStream, AMappedClipReadsTheSameAcrossPagesGivenBack) {
+    const std::string path = std::string(TOYCLAW_BUILD_DIR) + "/content/Resources/Audios/bgm_2.ogg";
+    auto clip = AudioClip::FromOgg("bgm_2", MappedFile::Open(path));
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->streamed());
+#ifndef __EMSCRIPTEN__
+    ASSERT_TRUE(clip->ogg()->mapped());
+#endif
+    const MappedFile& file = *clip->ogg();
+    ASSERT_GT(file.size(), 200u << 10);  // past the pages the kernel maps at once around a read
+    auto whole = AudioClip::FromOgg("bgm_2", file.data(), file.size(), false);
+    ASSERT_NE(whole, nullptr);
+    const size_t frames = clip->samples(), ch = static_cast<size_t>(clip->channels());
+
+    AudioStream s(clip, 0);
+    std::vector<int16_t> piece(AudioStream::kMaxRead * ch);
+    size_t at = 0;
+    auto readTo = [&](size_t until) {
+        while (at < until) {
+            size_t n = std::min(AudioStream::kMaxRead, until - at), from = at % frames;
+            n = std::min(n, frames - from);
+            s.Read(piece.data(), n);
+            ASSERT_EQ(std::memcmp(piece.data(), whole->data().data() + from * ch, n * ch * sizeof(int16_t)), 0) << "at " << at;
+            at += n;
+        }
+    };
+    readTo(frames * 7 / 8);
+#ifndef __EMSCRIPTEN__
+    EXPECT_FALSE(PageIn(file.data())) << "the first page, behind the decoder, went back";
+#endif
+    readTo(frames + frames / 2);  // over the end and on into the second lap
+    s.Seek(frames / 5);           // back, to pages given back on the first lap
+    at = frames / 5;
+    readTo(frames);
+    EXPECT_FALSE(s.damaged());
 }
