@@ -147,7 +147,7 @@ struct TextureStore::Tiles {
         broken.assign(n, 0);
         return pixels != nullptr;
     }
-    // Gives back the pages that only tile t's rows lie in; their bytes read as zero again.
+    // Gives back the pages of tile t's rows; their bytes read as zero again.
     void LetGo(int t) {
         const size_t k = static_cast<size_t>(t);
         asked[k] = 0;
@@ -545,7 +545,10 @@ size_t TextureStore::MissingJobs(Tiles& t, const std::string* path, std::vector<
     size_t bytes = 0;
     for (int k : missing_) {
         const size_t at = static_cast<size_t>(k);
-        const uint64_t rows = t.want[at] & ~t.present[at];
+        uint64_t rows = t.want[at] & ~t.present[at];
+        // Asked again for rows it lacks, it is art that moves or changes size: decoded whole, so
+        // that it is not decoded again and again as it reads other rows.
+        if (rows && t.present[at]) rows = t.AllRows(k) & ~t.present[at];
         const bool opaque = t.wantOpaque[at] != 0 && !t.opaque[at];
         t.want[at] = 0, t.wantOpaque[at] = 0;
         if (!rows && !opaque) continue;

@@ -190,16 +190,14 @@ TEST_F(TileCacheTest, OnlyTheTilesAskedForAreDecodedAndTheLeastRecentGoFirst) {
 
 TEST_F(TileCacheTest, OnlyTheRowsAskedForAreDecodedAndMissingOnesLater) {
     const int K = PictureCodec::kTileWidth, B = PictureCodec::kBandRows;
-    // Every other row of the first band, across both of its tiles.
+    // Every other row of the first band and of the start of the second, across both columns.
     std::vector<uint64_t> even(2, 0x5555555555555555u);
     TextureStore::TexelRect evens{K - 2, 0, K + 1, B + 5, even.data(), 0};
-    EXPECT_TRUE(ReadsRight({K - 2, 0, K + 1, 0}, big));
     const size_t row = static_cast<size_t>(K + 6) * 4;  // a row of both tiles
-    EXPECT_EQ(textures().tileBytes(), row);
     int pitch = 0;
     const uint8_t* p = textures().Texels(id, &evens, 1, pitch);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(textures().tileBytes(), row * (B / 2 + 3)) << "the even rows of both bands asked";
+    EXPECT_EQ(textures().tileBytes(), row * (B / 2 + 3));
     for (int y = 0; y < B + 6; ++y) {
         const bool asked = y % 2 == 0;
         const uint8_t* at = p + static_cast<size_t>(y) * pitch + (K - 2) * 4;
@@ -209,9 +207,11 @@ TEST_F(TileCacheTest, OnlyTheRowsAskedForAreDecodedAndMissingOnesLater) {
             EXPECT_TRUE(std::all_of(at, at + 16, [](uint8_t b) { return b == 0; })) << "row " << y << " never written";
         }
     }
-    // The odd rows asked later are decoded then; the even ones are as they were.
-    EXPECT_TRUE(ReadsRight({0, 0, TW - 1, B - 1}, big));
+    // Rows missing from a tile decoded before: it is decoded whole then, the rows it had as they were.
+    EXPECT_TRUE(ReadsRight({0, 1, TW - 1, 1}, big));
     EXPECT_EQ(textures().tileBytes(), row * (B + 3));
+    EXPECT_TRUE(ReadsRight({0, 0, TW - 1, B - 1}, big));
+    EXPECT_EQ(textures().tileBytes(), row * (B + 3)) << "nothing decoded";
     // Let go to make room, a tile gives back the rows it had.
     textures().SetTileBudget(row * B);
     EXPECT_TRUE(ReadsRight({0, 2 * B, 0, 2 * B}, big));
