@@ -84,14 +84,15 @@ public:
     const uint8_t* Pixels(TextureId id, int& pitch) const;
     // The address of its first pixel (rows `pitch` bytes apart) for reading the texels of
     // `rects` until the next call; null when it cannot be read. A file of our own format not
-    // yet read whole is decoded only tile by tile as asked, keeping decoded tiles within the
-    // tile budget (least recently asked let go first; the tiles of one ask all decode, even
-    // past it, until a later ask decodes). A damaged tile warns once and reads clear.
+    // yet read whole is decoded only tile by tile as asked, and of a tile only the rows asked
+    // (a tile asked again for rows it lacks is decoded whole), keeping decoded rows within the
+    // tile budget (least recently asked tiles let go first; the rows of one ask all decode,
+    // even past it, until a later ask decodes). A damaged tile warns once and reads clear.
     const uint8_t* Texels(TextureId id, const TexelRect* rects, int count, int& pitch) const;
     // Whether every texel of `r` (clamped to the picture) is opaque, alpha 255. A picture read
     // tile by tile knows it of the tiles it decoded, whichever rows it kept.
     bool Opaque(TextureId id, const TexelRect& r) const;
-    // Bytes of decoded tiles kept at most (but those of the latest ask), of all pictures.
+    // Bytes of decoded rows kept at most (but those of the latest ask), of all pictures.
     void SetTileBudget(size_t bytes) { tileBudget_ = bytes; }
     size_t tileBytes() const { return decodedTileBytes_; }
     size_t count() const { return entries_.size(); }

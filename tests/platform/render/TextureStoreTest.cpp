@@ -212,11 +212,13 @@ TEST_F(TileCacheTest, OnlyTheRowsAskedForAreDecodedAndMissingOnesLater) {
     EXPECT_EQ(textures().tileBytes(), row * (B + 3));
     EXPECT_TRUE(ReadsRight({0, 0, TW - 1, B - 1}, big));
     EXPECT_EQ(textures().tileBytes(), row * (B + 3)) << "nothing decoded";
+#ifndef __EMSCRIPTEN__  // the web build keeps what it decoded
     // Let go to make room, a tile gives back the rows it had.
     textures().SetTileBudget(row * B);
     EXPECT_TRUE(ReadsRight({0, 2 * B, 0, 2 * B}, big));
     EXPECT_EQ(textures().tileBytes(), static_cast<size_t>(6) * 4 * B + static_cast<size_t>(K) * 4)
         << "the least recent went whole: all but the first band's narrow tile";
+#endif
     EXPECT_TRUE(warnings.empty());
 }
 
