@@ -73,16 +73,33 @@ void EncodeTile(const uint8_t* rgba, size_t pitch, int w, int rows, std::vector<
     }
 }
 
-// Decodes one tile into rows of w pixels `pitch` bytes apart, `rows` of them; false unless its
-// bytes are exactly the steps of those pixels.
-bool DecodeTile(const uint8_t* p, const uint8_t* end, uint8_t* out, size_t pitch, int w, int rows) {
+// Bits of one row of pixels whose alpha is 255, 64 pixels a word.
+void OpaqueBits(const uint8_t* row, int w, uint64_t* bits) {
+    for (int x = 0; x < w; x += 64) {
+        uint64_t word = 0;
+        const int n = std::min(64, w - x);
+        for (int j = 0; j < n; ++j) word |= uint64_t{row[(x + j) * 4 + 3] == 255} << j;
+        bits[x / 64] = word;
+    }
+}
+
+// Decodes one tile into rows of w pixels `pitch` bytes apart, `rows` of them, writing only the
+// rows `wanted` says (the others pass through a scratch row); false unless its bytes are
+// exactly the steps of those pixels.
+bool DecodeTile(const uint8_t* p, const uint8_t* end, uint8_t* out, size_t pitch, int w, int rows, uint64_t wanted, uint64_t* opaque) {
     Px index[64] = {};
     Px px;
     const size_t rowBytes = static_cast<size_t>(w) * 4;
-    uint8_t* row = out;
+    const size_t words = (static_cast<size_t>(w) + 63) / 64;
+    uint8_t local[4096];
+    std::vector<uint8_t> wide;
+    uint8_t* scratch = local;
+    if (rowBytes > sizeof local) wide.resize(rowBytes), scratch = wide.data();
+    auto rowAt = [&](int r) { return (r < 64 ? (wanted >> r & 1) != 0 : wanted != 0) ? out + static_cast<size_t>(r) * pitch : scratch; };
+    int r = 0;
+    uint8_t* row = rowAt(0);
     uint8_t* o = row;
     uint8_t* rowEnd = row + rowBytes;
-    int rowsLeft = rows;
     size_t left = static_cast<size_t>(w) * rows;  // pixels still to come
     while (left > 0) {
         if (p >= end) return false;
@@ -133,10 +150,13 @@ bool DecodeTile(const uint8_t* p, const uint8_t* end, uint8_t* out, size_t pitch
             size_t here = std::min(n, static_cast<size_t>(rowEnd - o) / 4);
             for (size_t k = 0; k < here; ++k, o += 4) std::memcpy(o, &word, 4);
             n -= here;
-            if (o == rowEnd && --rowsLeft > 0) {
-                row += pitch;
-                o = row;
-                rowEnd = row + rowBytes;
+            if (o == rowEnd) {
+                if (opaque) OpaqueBits(row, w, opaque + static_cast<size_t>(r) * words);
+                if (++r < rows) {
+                    row = rowAt(r);
+                    o = row;
+                    rowEnd = row + rowBytes;
+                }
             }
             if (n == 0) break;
         }
@@ -174,13 +194,13 @@ bool ReadLayout(const uint8_t* data, size_t size, Layout& l) {
     return GetU32(l.ends + 4 * (tiles - 1)) == l.payload;  // the last tile ends the file
 }
 
-bool DecodeTileOf(const Layout& l, int t, uint8_t* picture, size_t pitch) {
+bool DecodeTileOf(const Layout& l, int t, uint8_t* picture, size_t pitch, uint64_t rows = PictureCodec::kAllRows, uint64_t* opaque = nullptr) {
     const PictureCodec::Grid& g = l.grid;
     size_t begin = t == 0 ? 0 : GetU32(l.ends + 4 * (t - 1)), end = GetU32(l.ends + 4 * t);
     if (begin > end || end > l.payload) return false;
     int x, y, w, h;
     g.Rect(t, x, y, w, h);
-    return DecodeTile(l.first + begin, l.first + end, picture + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4, pitch, w, h);
+    return DecodeTile(l.first + begin, l.first + end, picture + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4, pitch, w, h, rows, opaque);
 }
 
 }  // namespace
@@ -228,11 +248,11 @@ bool PictureCodec::ReadGrid(const uint8_t* data, size_t size, Grid& grid) {
     return true;
 }
 
-bool PictureCodec::DecodeTile(const uint8_t* data, size_t size, int tile, uint8_t* picture, size_t pitch) {
+bool PictureCodec::DecodeTile(const uint8_t* data, size_t size, int tile, uint8_t* picture, size_t pitch, uint64_t rows, uint64_t* opaque) {
     Layout l;
     if (!ReadLayout(data, size, l) || !picture || pitch < static_cast<size_t>(l.grid.width) * 4 || tile < 0 || tile >= l.grid.tiles())
         return false;
-    return DecodeTileOf(l, tile, picture, pitch);
+    return DecodeTileOf(l, tile, picture, pitch, rows, opaque);
 }
 
 bool PictureCodec::Decode(const uint8_t* data, size_t size, uint8_t* out, size_t pitch, int threads) {

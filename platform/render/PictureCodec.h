@@ -36,9 +36,15 @@ public:
     static bool Decode(const uint8_t* data, size_t size, uint8_t* out, size_t pitch, int threads = 1);
     // How the picture is cut; false when the bytes are not a picture of ours.
     static bool ReadGrid(const uint8_t* data, size_t size, Grid& grid);
+    static constexpr uint64_t kAllRows = ~uint64_t{0};
     // Decodes one tile into its place in `picture` (the whole picture's first pixel, rows `pitch`
-    // bytes apart); false when its bytes are damaged (then its pixels there are undefined).
-    static bool DecodeTile(const uint8_t* data, size_t size, int tile, uint8_t* picture, size_t pitch);
+    // bytes apart); false when its bytes are damaged (then the rows it wrote are undefined). The
+    // tile is coded in order, so it is read whole, but only the rows whose bits are set in `rows`
+    // are written (bit r for its row r; a tile taller than 64 rows is written whole unless
+    // `rows` is 0). `opaque`, when given, gets a bit for each of its pixels, set where alpha is
+    // 255: its rows one after another, (width + 63) / 64 words each, written or not.
+    static bool DecodeTile(const uint8_t* data, size_t size, int tile, uint8_t* picture, size_t pitch, uint64_t rows = kAllRows,
+                           uint64_t* opaque = nullptr);
     // True when the file's name says it is one of ours.
     static bool IsOurs(const std::string& path);
     static constexpr const char* kExtension = ".tcpx";

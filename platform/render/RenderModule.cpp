@@ -104,7 +104,6 @@ void RenderModule::ReadSceneAhead() {
     if (cam) view = cam->ViewBounds();
     for (Renderer* r : rt_.world().FindObjectsOfType<Renderer>())
         if (r->isActiveAndEnabled()) r->ReadArtAhead(cam ? &view : nullptr);
-    textures.DecodeAhead();
 }
 
 void RenderModule::CaptureThisFrame(const std::string& pngFile) { captures_.push_back(pngFile); }

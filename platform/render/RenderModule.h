@@ -37,8 +37,8 @@ public:
     void SetHeadlessBackend(std::unique_ptr<RenderBackend> backend) { software_ = std::move(backend); }
     // This frame's picture is drawn on the software backend and written as a PNG at render.
     void CaptureThisFrame(const std::string& pngFile);
-    // Once a scene is built: the tiles of the art its first frame shows start decoding on
-    // workers (for runs whose rasteriser reads pictures tile by tile; see TextureStore).
+    // Once a scene is built: the files of the art its first frame shows are read ahead (the
+    // rasteriser decodes the rows it reads as it draws that frame; see TextureStore).
     void ReadSceneAhead();
     // Files whose writing failed since the start (screenshots).
     const std::vector<std::string>& failedCaptures() const { return failedCaptures_; }

@@ -450,6 +450,27 @@ struct Plane {
     double At(int64_t px, int64_t py) const { return at + dx * static_cast<double>(px - x0) + dy * static_cast<double>(py - y0); }
 };
 
+// Where row y's span of a convex shape starts and ends (pixels [first, last] within [x0, x1]),
+// solved exactly from the integer edge functions: an edge that rises along x sets where the
+// span starts, one that falls where it ends. False when the row has none.
+inline bool RowSpan(const Edge* edges, int count, int x0, int x1, int y, int64_t& first, int64_t& last) {
+    const int64_t py = int64_t(y) * kSub + kSub / 2, px = int64_t(x0) * kSub + kSub / 2;
+    first = x0, last = x1;
+    for (int i = 0; i < count; ++i) {
+        const Edge& e = edges[i];
+        int64_t w = e.At(px, py) + e.bias, d = -e.ey * kSub;
+        if (d > 0) {
+            if (w < 0) first = std::max(first, x0 + (-w + d - 1) / d);
+        } else if (d < 0) {
+            if (w < 0) return false;
+            last = std::min(last, x0 + w / -d);
+        } else if (w < 0) {
+            return false;
+        }
+    }
+    return first <= last;
+}
+
 // Brings bytes [from, to) of a row towards the cache, a line at a time.
 inline void Prefetch(const uint8_t* row, int from, int to) {
 #if defined(__GNUC__)
@@ -460,6 +481,9 @@ inline void Prefetch(const uint8_t* row, int from, int to) {
 // Far past any picture, so that stepping a whole row from there cannot overflow.
 inline int64_t Fixed(double v, double one) { return static_cast<int64_t>(std::floor(std::clamp(v * one, -0x1p60, 0x1p60))); }
 inline int64_t FixedStep(double v, double one) { return std::llround(std::clamp(v * one, -0x1p48, 0x1p48)); }
+
+// The texture's v at the start of a span that starts at pixel centre (fpx, py).
+inline int64_t SpanV(const Plane& pv, int64_t fpx, int64_t py) { return Fixed(pv.At(fpx, py), kOne) + kNudge; }
 
 }  // namespace
 
@@ -796,8 +820,11 @@ bool SoftwareRenderBackend::ChangedRects(std::vector<std::array<int, 4>>& rects)
 
 void SoftwareRenderBackend::ReadAhead() {
     // The texels of every sprite on screen, asked for a picture at a time: the tiles missing
-    // (all of them in a scene's first frame) are decoded together, on several threads.
+    // (all of them in a scene's first frame) are decoded together, on several threads. Each
+    // shape finds what it asks for as it does when it is drawn.
     ahead_.clear();
+    aheadMasks_.clear();
+    collect_ = true;
     for (size_t p = 0; p < passCount_; ++p) {
         const auto& commands = passes_[p].commands;
         // What the kept layer holds is drawn again only where it changed: its shapes ask then.
@@ -805,20 +832,18 @@ void SoftwareRenderBackend::ReadAhead() {
             const DrawCommand& c = *commands[i];
             const Cover& b = seen_[p][i].bounds;
             if (!c.texture || c.blurRadius > 0 || c.vertices.empty() || c.vertices.size() > 4 || b.x0 > b.x1 || b.y0 > b.y1) continue;
-            const TextureInfo* info = textures_.Info(c.texture);
-            if (!info) continue;
-            float u0 = 2, u1 = -1, v0 = 2, v1 = -1;
-            for (const Vertex& v : c.vertices) u0 = std::fmin(u0, v.uv.x), u1 = std::fmax(u1, v.uv.x), v0 = std::fmin(v0, v.uv.y), v1 = std::fmax(v1, v.uv.y);
-            auto texel = [](float t, int size) { return static_cast<int>(std::floor(std::fmax(-1.0f, std::fmin(t, 2.0f)) * static_cast<float>(size))); };
-            ahead_.push_back({c.texture, {texel(u0, info->width) - 2, texel(v0, info->height) - 2, texel(u1, info->width) + 2, texel(v1, info->height) + 2}});
+            Paint paint;
+            if (PaintOf(c, paint)) DrawShapes(c, passes_[p].view, paint);
         }
     }
+    collect_ = false;
     std::sort(ahead_.begin(), ahead_.end(), [](const Ahead& a, const Ahead& b) {
         return std::tie(a.texture, a.rect.y0, a.rect.x0, a.rect.y1, a.rect.x1) < std::tie(b.texture, b.rect.y0, b.rect.x0, b.rect.y1, b.rect.x1);
     });
     aheadRects_.clear();
     for (size_t i = 0; i < ahead_.size(); ++i) {
         aheadRects_.push_back(ahead_[i].rect);
+        aheadRects_.back().rows = ahead_[i].masks == SIZE_MAX ? nullptr : aheadMasks_.data() + ahead_[i].masks;
         if (i + 1 < ahead_.size() && ahead_[i + 1].texture == ahead_[i].texture) continue;
         int pitch = 0;
         textures_.Texels(ahead_[i].texture, aheadRects_.data(), static_cast<int>(aheadRects_.size()), pitch);
@@ -891,13 +916,7 @@ bool SoftwareRenderBackend::CoverOf(const DrawCommand& c, const RenderView& view
     auto byKey = [](const std::pair<OpaqueKey, bool>& e, const OpaqueKey& k) { return e.first < k; };
     auto known = std::lower_bound(opaque_.begin(), opaque_.end(), key, byKey);
     if (known != opaque_.end() && !(key < known->first)) return known->second;
-    bool all = true;
-    TextureStore::TexelRect read{key.tx0, key.ty0, key.tx1, key.ty1};
-    textures_.Texels(c.texture, &read, 1, paint.pitch);
-    for (int y = key.ty0; y <= key.ty1 && all; ++y) {
-        const uint8_t* row = paint.tex + static_cast<size_t>(y) * static_cast<size_t>(paint.pitch);
-        for (int x = key.tx0; x <= key.tx1; ++x) all = all && row[x * 4 + 3] == 255;
-    }
+    bool all = textures_.Opaque(c.texture, {key.tx0, key.ty0, key.tx1, key.ty1});
     if (opaque_.size() >= 4096) opaque_.clear();  // pictures made in memory come and go
     Room(opaque_, opaque_.size() + 1);
     opaque_.insert(std::lower_bound(opaque_.begin(), opaque_.end(), key, byKey), {key, all});
@@ -1229,29 +1248,45 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
             ask(x0, y0, x1, y1);
         }
         if (n == 0) return;
-        int pitch = 0;
-        textures_.Texels(paint.texture, asks, n, pitch);
+        // A shape whose v does not change along a row (not turned) reads one texel row per
+        // span: only those rows are asked for, found as the spans below find them.
+        int firstRow = paint.th, lastRow = -1;
+        if (sp.dv == 0) {
+            const int64_t need = (paint.th + 63) / 64;
+            if (int64_t(rowMask_.size()) < need) rowMask_.resize(static_cast<size_t>(need), 0);
+            for (int y = y0; y <= y1; ++y) {
+                int64_t first, last;
+                if (!RowSpan(edges, count, x0, x1, y, first, last)) continue;
+                int rf[kMaxDirty], rt[kMaxDirty];
+                if (restricted && Redrawn(y, static_cast<int>(first), static_cast<int>(last) + 1, rf, rt) == 0) continue;
+                const int row = Texel(SpanV(pv, first * kSub + kSub / 2, int64_t(y) * kSub + kSub / 2), paint.th - 1);
+                rowMask_[static_cast<size_t>(row / 64)] |= uint64_t{1} << (row % 64);
+                firstRow = std::min(firstRow, row), lastRow = std::max(lastRow, row);
+            }
+            if (lastRow < 0) return;  // no span: nothing drawn
+            for (int i = 0; i < n; ++i) {
+                asks[i].y0 = firstRow, asks[i].y1 = lastRow;
+                asks[i].rows = rowMask_.data() + firstRow / 64, asks[i].firstBand = firstRow / 64;
+            }
+        }
+        if (collect_) {
+            for (int i = 0; i < n; ++i) {
+                Ahead a{paint.texture, asks[i], aheadMasks_.size()};
+                if (asks[i].rows) aheadMasks_.insert(aheadMasks_.end(), asks[i].rows, asks[i].rows + (lastRow / 64 - firstRow / 64 + 1));
+                else a.masks = SIZE_MAX;
+                ahead_.push_back(a);
+            }
+        } else {
+            int pitch = 0;
+            textures_.Texels(paint.texture, asks, n, pitch);
+        }
+        if (lastRow >= 0) std::fill(rowMask_.begin() + firstRow / 64, rowMask_.begin() + lastRow / 64 + 1, 0);
+        if (collect_) return;
     }
     for (int y = y0; y <= y1; ++y) {
         int64_t py = int64_t(y) * kSub + kSub / 2;
-        int64_t px = int64_t(x0) * kSub + kSub / 2;
-        // The span of this row, solved exactly from the integer edge functions: an edge that
-        // rises along x sets where the span starts, one that falls where it ends.
-        int64_t first = x0, last = x1;
-        bool empty = false;
-        for (int i = 0; i < count && !empty; ++i) {
-            const Edge& e = edges[i];
-            int64_t w = e.At(px, py) + e.bias, d = -e.ey * kSub;
-            if (d > 0) {
-                if (w < 0) first = std::max(first, x0 + (-w + d - 1) / d);
-            } else if (d < 0) {
-                if (w < 0) empty = true;
-                else last = std::min(last, x0 + w / -d);
-            } else if (w < 0) {
-                empty = true;
-            }
-        }
-        if (empty || first > last) continue;
+        int64_t first, last;
+        if (!RowSpan(edges, count, x0, x1, y, first, last)) continue;
         int rf[kMaxDirty], rt[kMaxDirty];
         int parts = restricted ? Redrawn(y, static_cast<int>(first), static_cast<int>(last) + 1, rf, rt) : 0;
         if (restricted && parts == 0) continue;
@@ -1260,7 +1295,7 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
         SpanFill fill = rowFill;
         if (paint.tex) {
             sp.u = Fixed(pu.At(fpx, py), kOne) + kNudge;
-            sp.v = Fixed(pv.At(fpx, py), kOne) + kNudge;
+            sp.v = SpanV(pv, fpx, py);
             // The whole span on one texture row (sprites that are not turned): no v to step.
             int64_t vEnd = sp.v + sp.dv * (n - 1);
             if (Texel(sp.v, paint.th - 1) != Texel(vEnd, paint.th - 1)) {
@@ -1268,7 +1303,7 @@ void SoftwareRenderBackend::Polygon(const Corner* const* k, int count, const Pai
             } else if (n >= 32) {
                 // Ask for the next row's texels now: a row reads a few thousand bytes of a
                 // large atlas, far more than the processor looks ahead by itself.
-                int64_t vNext = Fixed(pv.At(fpx, py + kSub), kOne) + kNudge;
+                int64_t vNext = SpanV(pv, fpx, py + kSub);
                 int64_t uEnd = sp.u + sp.du * (n - 1);
                 int tx0 = Texel(std::min(sp.u, uEnd), paint.tw - 1), tx1 = Texel(std::max(sp.u, uEnd), paint.tw - 1);
                 Prefetch(paint.tex + static_cast<size_t>(Texel(vNext, paint.th - 1)) * static_cast<size_t>(paint.pitch), tx0 * 4, tx1 * 4 + 4);

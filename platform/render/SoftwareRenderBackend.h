@@ -124,8 +124,12 @@ private:
     struct Ahead {
         TextureId texture;
         TextureStore::TexelRect rect;
+        size_t masks;  // where its rows are in aheadMasks_; SIZE_MAX: every row
     };
     std::vector<Ahead> ahead_;
+    std::vector<uint64_t> aheadMasks_;
+    bool collect_ = false;  // shapes only note what they would ask for, in ahead_
+    std::vector<uint64_t> rowMask_;  // the texel rows a shape reads, one bit each; zero between shapes
     std::vector<TextureStore::TexelRect> aheadRects_;
     // Commands [from, to) of the first pass drawn into the layer: only in `only`'s pixels
     // (drawn again from the clear colour), or whole over what it holds.

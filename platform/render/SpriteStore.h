@@ -38,8 +38,7 @@ public:
     // Starts reading the picture of the named sprite ahead of its first draw (see
     // TextureStore::ReadAhead); names that are no sprite are passed over without a warning.
     void ReadAhead(const std::string& name);
-    // The same, and the tiles of its part of the picture are among those the texture store's
-    // DecodeAhead starts decoding (for a picture read tile by tile).
+    // The same, for the part of the picture the sprite shows.
     void ReadPartAhead(const std::string& name);
     // Every sprite name of one atlas family, sorted.
     std::vector<std::string> AtlasSprites(const std::string& atlas);

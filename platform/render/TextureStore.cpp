@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -68,16 +69,21 @@ constexpr size_t kPage = 4096;
 }  // namespace
 
 // A picture of our own format read tile by tile: its file's bytes, and room for all its pixels
-// of which only the tiles asked for are decoded. Natively the room is reserved address space:
-// pages no tile was decoded into take no memory, and a tile let go gives its pages back.
+// of which only the rows asked for of the tiles asked for are decoded. Natively the room is
+// reserved address space whose rows are whole pages: a tile's row never decoded takes no
+// memory, and one let go gives its pages back.
 struct TextureStore::Tiles {
     MappedFile bytes;
     PictureCodec::Grid grid;
     uint8_t* pixels = nullptr;
     size_t pitch = 0, room = 0;
-    std::vector<uint64_t> asked;  // per tile: the ask that last needed it; 0 while not decoded
-    std::vector<uint8_t> broken;  // per tile: its bytes are damaged, its pixels left clear
-    size_t* decodedBytes = nullptr;  // the store's count of decoded tiles' bytes
+    std::vector<uint64_t> asked;    // per tile: the ask that last needed it; 0 while nothing of it is decoded
+    std::vector<uint64_t> present;  // per tile: its rows decoded (bit r: its row r; taller tiles: all or none)
+    std::vector<uint64_t> want;     // per tile: the rows the current ask reads
+    std::vector<char> wantOpaque;   // per tile: the current ask needs its opacity
+    std::vector<std::unique_ptr<uint64_t[]>> opaque;  // per tile once decoded: a bit per pixel, alpha 255
+    std::vector<uint8_t> broken;    // per tile: its bytes are damaged, its pixels left clear
+    size_t* decodedBytes = nullptr;  // the store's count of decoded rows' bytes
     size_t mine = 0;                 // this picture's part of it
 
     ~Tiles() {
@@ -88,10 +94,24 @@ struct TextureStore::Tiles {
         if (pixels) munmap(pixels, room);
 #endif
     }
-    size_t TileBytes(int t) const {
+    // Every row of tile t, as a mask of its rows.
+    uint64_t AllRows(int t) const {
         int x, y, w, h;
         grid.Rect(t, x, y, w, h);
-        return static_cast<size_t>(w) * h * 4;
+        return h >= 64 ? PictureCodec::kAllRows : (uint64_t{1} << h) - 1;
+    }
+    // Bytes of tile t's rows in `mask`.
+    size_t RowBytes(int t, uint64_t mask) const {
+        int x, y, w, h;
+        grid.Rect(t, x, y, w, h);
+        const size_t row = static_cast<size_t>(w) * 4;
+        if (h > 64) return mask ? row * static_cast<size_t>(h) : 0;
+        return row * static_cast<size_t>(std::popcount(mask & AllRows(t)));
+    }
+    size_t OpaqueWords(int t) const {
+        int x, y, w, h;
+        grid.Rect(t, x, y, w, h);
+        return (static_cast<size_t>(w) + 63) / 64 * static_cast<size_t>(h);
     }
     bool Reserve() {
         const size_t row = static_cast<size_t>(grid.width) * 4;
@@ -104,14 +124,23 @@ struct TextureStore::Tiles {
         void* m = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         pixels = m == MAP_FAILED ? nullptr : static_cast<uint8_t*>(m);
 #endif
-        asked.assign(static_cast<size_t>(grid.tiles()), 0);
-        broken.assign(static_cast<size_t>(grid.tiles()), 0);
+        const size_t n = static_cast<size_t>(grid.tiles());
+        asked.assign(n, 0);
+        present.assign(n, 0);
+        want.assign(n, 0);
+        wantOpaque.assign(n, 0);
+        opaque.resize(n);
+        broken.assign(n, 0);
         return pixels != nullptr;
     }
-    // Gives back the pages that only tile t's pixels lie in; their bytes read as zero again.
+    // Gives back the pages of tile t's rows; their bytes read as zero again.
     void LetGo(int t) {
-        asked[static_cast<size_t>(t)] = 0;
-        size_t n = TileBytes(t);
+        const size_t k = static_cast<size_t>(t);
+        asked[k] = 0;
+        opaque[k].reset();
+        const uint64_t rows = present[k];
+        present[k] = 0;
+        size_t n = RowBytes(t, rows);
         mine -= n, *decodedBytes -= n;
 #ifndef __EMSCRIPTEN__
         int x, y, w, h;
@@ -121,22 +150,13 @@ struct TextureStore::Tiles {
             uintptr_t a = (reinterpret_cast<uintptr_t>(from) + kPage - 1) / kPage * kPage, b = reinterpret_cast<uintptr_t>(to) / kPage * kPage;
             if (a < b) madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
         };
-        if (grid.columns == 1) {
-            release(pixels + static_cast<size_t>(y) * pitch, pixels + static_cast<size_t>(y + h) * pitch);
-            return;
-        }
-        for (int r = y; r < y + h; ++r) {
-            uint8_t* row = pixels + static_cast<size_t>(r) * pitch;
+        for (int r = 0; r < h; ++r) {
+            if (r < 64 ? !(rows >> r & 1) : !rows) continue;
+            uint8_t* row = pixels + static_cast<size_t>(y + r) * pitch;
             release(row + static_cast<size_t>(x) * 4, rightmost ? row + pitch : row + static_cast<size_t>(x + w) * 4);
         }
 #endif
     }
-};
-
-// Tiles being decoded on workers: each worker takes its share of the jobs.
-struct TextureStore::Decoding {
-    std::vector<TileJob> jobs;
-    std::vector<std::thread> workers;
 };
 
 struct TextureStore::Entry {
@@ -205,12 +225,7 @@ void TextureStore::Entry::Take(OwnPicture p) {
 }
 
 TextureStore::TextureStore(Runtime& rt) : rt_(rt) {}
-TextureStore::~TextureStore() {
-#ifndef __EMSCRIPTEN__
-    if (decoding_)
-        for (auto& w : decoding_->workers) w.join();
-#endif
-}
+TextureStore::~TextureStore() = default;
 
 TextureId TextureStore::Load(const std::string& path) { return LoadLater(path, 0, 0); }
 
@@ -253,26 +268,14 @@ void TextureStore::ReadAhead(TextureId id) {
 }
 
 void TextureStore::OnSceneUnloading() {
-    Settle();
     sceneFrame_ = frame_;
     sweepAt_ = frame_ + kSettleFrames;
 }
 
 void TextureStore::OnFrameEnd() {
-    if (!aheadAsks_.empty()) {
-        // Tiles decoded ahead that the frame did not draw (art changed or hidden as the scene
-        // started) were guessed wrong: they go first.
-        Settle();
-        for (auto& [id, e] : entries_)
-            if (Tiles* t = e->tiles.get())
-                for (int k = 0; k < t->grid.tiles(); ++k)
-                    if (std::find(aheadAsks_.begin(), aheadAsks_.end(), t->asked[static_cast<size_t>(k)]) != aheadAsks_.end()) t->LetGo(k);
-        aheadAsks_.clear();
-    }
     ++frame_;
     if (frame_ != sweepAt_) return;
     sweepAt_ = 0;
-    Settle();
     for (auto& [id, e] : entries_)
         if (!e->file.empty() && e->lastAsked < sceneFrame_) {
             // Read ahead for this scene but not drawn yet: it may never be.
@@ -281,13 +284,11 @@ void TextureStore::OnFrameEnd() {
 }
 
 void TextureStore::ForgetPixels(TextureId id) {
-    Settle();
     auto it = entries_.find(id);
     if (it != entries_.end() && !it->second->file.empty()) it->second->Drop();
 }
 
 TextureStore::Entry* TextureStore::Decoded(TextureId id) const {
-    Settle();
     auto it = entries_.find(id);
     if (it == entries_.end()) return nullptr;
     Entry& e = *it->second;
@@ -317,7 +318,6 @@ TextureId TextureStore::Create(int width, int height, const uint8_t* rgba) {
 }
 
 void TextureStore::Update(TextureId id, int width, int height, const uint8_t* rgba) {
-    Settle();
     auto it = entries_.find(id);
     if (it == entries_.end()) return;
     SDL_Surface* s = FromBytes(width, height, rgba);
@@ -332,7 +332,6 @@ void TextureStore::Update(TextureId id, int width, int height, const uint8_t* rg
 }
 
 void TextureStore::Release(TextureId id) {
-    Settle();
     auto it = entries_.find(id);
     if (it == entries_.end()) return;
     if (!it->second->info.path.empty()) byPath_.erase(it->second->info.path);
@@ -346,7 +345,6 @@ const TextureInfo* TextureStore::Info(TextureId id) const {
 }
 
 size_t TextureStore::pixelBytes() const {
-    Settle();
     size_t n = 0;
     for (auto& [id, e] : entries_)
         if (e->surface) n += static_cast<size_t>(e->surface->pitch) * e->surface->h;
@@ -401,27 +399,20 @@ bool TextureStore::LoadPicture(const std::string& file, int& width, int& height,
     return true;
 }
 
-void TextureStore::Decode(std::vector<TileJob>& jobs, bool wait) const {
+void TextureStore::Decode(std::vector<TileJob>& jobs) const {
     auto run = [](TileJob* job, size_t n) {
         for (size_t i = 0; i < n; ++i, ++job) {
             Tiles& t = *job->tiles;
-            job->ok = PictureCodec::DecodeTile(t.bytes.data(), t.bytes.size(), job->tile, t.pixels, t.pitch);
+            job->ok = PictureCodec::DecodeTile(t.bytes.data(), t.bytes.size(), job->tile, t.pixels, t.pitch, job->rows,
+                                               t.opaque[static_cast<size_t>(job->tile)].get());
             t.bytes.GiveBackAll();  // the file's pages come back from the page cache for the next tile
         }
     };
     const size_t n = jobs.size();
     const size_t threads = std::min<size_t>(static_cast<size_t>(DecodeThreads()), n / 2);
 #ifdef __EMSCRIPTEN__
-    (void)wait, (void)threads;  // no workers: decoded now
+    (void)threads;  // no threads: decoded here
 #else
-    if (!wait && n > 0) {
-        decoding_ = std::make_unique<Decoding>();
-        decoding_->jobs.swap(jobs);
-        TileJob* all = decoding_->jobs.data();
-        const size_t k = std::max<size_t>(threads, 1);
-        for (size_t w = 0; w < k; ++w) decoding_->workers.emplace_back(run, all + n * w / k, n * (w + 1) / k - n * w / k);
-        return;
-    }
     if (threads > 1) {
         std::vector<std::thread> workers;
         for (size_t w = 1; w < threads; ++w) workers.emplace_back(run, jobs.data() + n * w / threads, n * (w + 1) / threads - n * w / threads);
@@ -439,16 +430,22 @@ void TextureStore::Finish(std::vector<TileJob>& jobs) const {
     for (TileJob& job : jobs) {
         Tiles& t = *job.tiles;
         const int k = job.tile;
+        const size_t at = static_cast<size_t>(k);
         if (job.ok) {
-            t.mine += t.TileBytes(k), decodedTileBytes_ += t.TileBytes(k);
+            const size_t n = t.RowBytes(k, job.rows & ~t.present[at]);
+            t.mine += n, decodedTileBytes_ += n;
+            t.present[at] |= job.rows;
             continue;
         }
-        // Drawn without it: its pixels clear, as the rest of the picture is drawn.
-        t.asked[static_cast<size_t>(k)] = 0;
-        t.broken[static_cast<size_t>(k)] = 1;
+        // Drawn without it: the rows it wrote cleared, as the rest of the picture is drawn.
+        const uint64_t written = job.rows | t.present[at];
+        t.LetGo(k);
+        t.broken[at] = 1;
         int x, y, w, h;
         t.grid.Rect(k, x, y, w, h);
-        for (int row = y; row < y + h; ++row) std::memset(t.pixels + static_cast<size_t>(row) * t.pitch + static_cast<size_t>(x) * 4, 0, static_cast<size_t>(w) * 4);
+        for (int row = 0; row < h; ++row)
+            if (row < 64 ? (written >> row & 1) != 0 : written != 0)
+                std::memset(t.pixels + static_cast<size_t>(y + row) * t.pitch + static_cast<size_t>(x) * 4, 0, static_cast<size_t>(w) * 4);
         const std::string key = *job.path + "#tiles";
         if (!warned_[key]) rt_.log().Warning("Part of picture " + *job.path + " is damaged: drawn without it");
         warned_[key] = true;
@@ -456,17 +453,7 @@ void TextureStore::Finish(std::vector<TileJob>& jobs) const {
     jobs.clear();
 }
 
-void TextureStore::Settle() const {
-    if (!decoding_) return;
-#ifndef __EMSCRIPTEN__
-    for (auto& w : decoding_->workers) w.join();
-#endif
-    std::unique_ptr<Decoding> done = std::move(decoding_);
-    Finish(done->jobs);
-}
-
 const uint8_t* TextureStore::Texels(TextureId id, const TexelRect* rects, int count, int& pitch) const {
-    Settle();
     Entry* e = id == lastId_ ? last_ : nullptr;
     if (!e) {
         auto it = entries_.find(id);
@@ -481,16 +468,84 @@ const uint8_t* TextureStore::Texels(TextureId id, const TexelRect* rects, int co
     if (count <= 0) return t.pixels;
     ++asks_;
     missing_.clear();
-    for (int i = 0; i < count; ++i) NeedTiles(t, rects[i]);
-    if (missing_.empty()) return t.pixels;
-    size_t bytes = 0;
-    for (int k : missing_) bytes += t.TileBytes(k);
-    MakeTileRoom(bytes);
+    for (int i = 0; i < count; ++i) NeedTiles(t, rects[i], false);
     // Tiles write apart from one another: many at once (a scene's first frame) share threads.
     jobs_.clear();
-    for (int k : missing_) jobs_.push_back({&t, k, &e->info.path, 0});
-    Decode(jobs_, true);
+    const size_t bytes = MissingJobs(t, &e->info.path, jobs_);
+    if (jobs_.empty()) return t.pixels;
+    MakeTileRoom(bytes);
+    Decode(jobs_);
     return t.pixels;
+}
+
+bool TextureStore::Opaque(TextureId id, const TexelRect& rect) const {
+    auto it = entries_.find(id);
+    if (it == entries_.end()) return false;
+    Entry& e = *it->second;
+    e.lastAsked = frame_;
+    TexelRect r = rect;
+    r.rows = nullptr;
+    r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0), r.x1 = std::min(r.x1, e.info.width - 1), r.y1 = std::min(r.y1, e.info.height - 1);
+    if (!OpenedTiles(e)) {
+        int pitch = 0;
+        const uint8_t* px = Pixels(id, pitch);
+        if (!px) return false;
+        r.x1 = std::min(r.x1, e.surface->w - 1), r.y1 = std::min(r.y1, e.surface->h - 1);
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x)
+                if (px[static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x) * 4 + 3] != 255) return false;
+        return true;
+    }
+    Tiles& t = *e.tiles;
+    const PictureCodec::Grid& g = t.grid;
+    r.x1 = std::min(r.x1, g.width - 1), r.y1 = std::min(r.y1, g.height - 1);
+    if (r.x0 > r.x1 || r.y0 > r.y1) return true;
+    // The tiles' opacity, made as they decode: none of their rows need be kept for it.
+    ++asks_;
+    missing_.clear();
+    NeedTiles(t, r, true);
+    jobs_.clear();
+    const size_t bytes = MissingJobs(t, &e.info.path, jobs_);
+    if (!jobs_.empty()) {
+        MakeTileRoom(bytes);
+        Decode(jobs_);
+    }
+    for (int y = r.y0; y <= r.y1; ++y) {
+        const int band = y / g.tileRows;
+        for (int x = r.x0; x <= r.x1;) {
+            const int k = band * g.columns + x / g.tileWidth;
+            const uint64_t* bits = t.opaque[static_cast<size_t>(k)].get();
+            int tx, ty, tw, th;
+            g.Rect(k, tx, ty, tw, th);
+            const int end = std::min(r.x1, tx + tw - 1);
+            if (!bits) return false;  // damaged: read clear
+            const uint64_t* row = bits + (static_cast<size_t>(tw) + 63) / 64 * static_cast<size_t>(y - ty);
+            for (int c = x - tx; c <= end - tx; ++c)
+                if (!(row[c / 64] >> (c % 64) & 1)) return false;
+            x = end + 1;
+        }
+    }
+    return true;
+}
+
+size_t TextureStore::MissingJobs(Tiles& t, const std::string* path, std::vector<TileJob>& jobs) const {
+    size_t bytes = 0;
+    for (int k : missing_) {
+        const size_t at = static_cast<size_t>(k);
+        uint64_t rows = t.want[at] & ~t.present[at];
+        // Asked again for rows it lacks, it is art that moves or changes size: decoded whole, so
+        // that it is not decoded again and again as it reads other rows.
+        if (rows && t.present[at]) rows = t.AllRows(k) & ~t.present[at];
+        const bool opaque = t.wantOpaque[at] != 0 && !t.opaque[at];
+        t.want[at] = 0, t.wantOpaque[at] = 0;
+        if (!rows && !opaque) continue;
+        // Its opacity is made by its first decode, whatever rows that writes.
+        if (!t.opaque[at]) t.opaque[at].reset(new uint64_t[t.OpaqueWords(k)]);
+        jobs.push_back({&t, k, rows, path, 0});
+        bytes += t.RowBytes(k, rows);
+    }
+    missing_.clear();
+    return bytes;
 }
 
 bool TextureStore::OpenedTiles(Entry& e) const {
@@ -502,59 +557,54 @@ bool TextureStore::OpenedTiles(Entry& e) const {
     return e.tiles != nullptr;
 }
 
-void TextureStore::ReadAhead(TextureId id, const TexelRect& part) {
-    ReadAhead(id);
-#ifndef __EMSCRIPTEN__
-    if (readAhead_ && !readAheadWhole_ && entries_.count(id)) aheadParts_.push_back({id, part});
-#else
-    (void)part;
-#endif
-}
-
-void TextureStore::DecodeAhead() {
-    std::vector<AheadPart> parts;
-    parts.swap(aheadParts_);
-#ifndef __EMSCRIPTEN__
-    Settle();
-    if (parts.empty()) return;
-    // One ask for them all, a picture at a time (in the order of their numbers, so that the
-    // same run asks the same way).
-    std::stable_sort(parts.begin(), parts.end(), [](const AheadPart& a, const AheadPart& b) { return a.id < b.id; });
-    ++asks_;
-    aheadAsks_.push_back(asks_);
-    std::vector<TileJob> jobs;
-    size_t bytes = 0;
-    for (size_t i = 0; i < parts.size();) {
-        auto it = entries_.find(parts[i].id);
-        size_t j = i;
-        while (j < parts.size() && parts[j].id == parts[i].id) ++j;
-        if (it != entries_.end() && OpenedTiles(*it->second)) {
-            Entry& e = *it->second;
-            Tiles& t = *e.tiles;
-            missing_.clear();
-            for (size_t p = i; p < j; ++p) NeedTiles(t, parts[p].rect);
-            for (int k : missing_) jobs.push_back({&t, k, &e.info.path, 0}), bytes += t.TileBytes(k);
-        }
-        i = j;
-    }
-    MakeTileRoom(bytes);
-    Decode(jobs, false);
-#endif
-}
-
-void TextureStore::NeedTiles(Tiles& t, TexelRect r) const {
+void TextureStore::NeedTiles(Tiles& t, TexelRect r, bool opacity) const {
     const PictureCodec::Grid& g = t.grid;
     r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0), r.x1 = std::min(r.x1, g.width - 1), r.y1 = std::min(r.y1, g.height - 1);
     if (r.x0 > r.x1 || r.y0 > r.y1) return;
     const int c0 = r.x0 / g.tileWidth, c1 = r.x1 / g.tileWidth;
-    for (int b = r.y0 / g.tileRows; b <= r.y1 / g.tileRows; ++b)
+    for (int b = r.y0 / g.tileRows; b <= r.y1 / g.tileRows; ++b) {
+        // The rows of this band that the ask reads, as a mask of its tiles' rows.
+        const int top = b * g.tileRows, bottom = std::min(top + g.tileRows, g.height) - 1;
+        const int from = std::max(top, r.y0), to = std::min(bottom, r.y1);
+        uint64_t rows = 0;
+        if (opacity) {
+            rows = 0;  // an ask for opacity only
+        } else if (g.tileRows > 64) {
+            rows = PictureCodec::kAllRows;  // written whole or not at all
+            if (r.rows) {
+                rows = 0;
+                for (int y = from; y <= to && !rows; ++y) {
+                    const int word = y / 64 - r.firstBand;
+                    if (word >= 0 && (r.rows[word] >> (y % 64) & 1)) rows = PictureCodec::kAllRows;
+                }
+            }
+        } else {
+            const int span = to - from + 1;
+            rows = (span >= 64 ? PictureCodec::kAllRows : (uint64_t{1} << span) - 1) << (from - top);
+            if (r.rows) {
+                uint64_t asked = 0;
+                for (int y = from; y <= to;) {
+                    // A word of the ask's rows at a time.
+                    const int word = y / 64 - r.firstBand, last = std::min(to, (y / 64) * 64 + 63);
+                    const uint64_t bits = r.rows[word] >> (y % 64);
+                    const int n = last - y + 1;
+                    asked |= (n >= 64 ? bits : bits & ((uint64_t{1} << n) - 1)) << (y - top);
+                    y = last + 1;
+                }
+                rows &= asked;
+            }
+        }
+        if (!rows && !opacity) continue;
         for (int c = c0; c <= c1; ++c) {
             const int k = b * g.columns + c;
-            uint64_t& asked = t.asked[static_cast<size_t>(k)];
-            if (t.broken[static_cast<size_t>(k)]) continue;
-            if (asked == 0) missing_.push_back(k);  // decoded by the caller
-            asked = asks_;
+            const size_t at = static_cast<size_t>(k);
+            if (t.broken[at]) continue;
+            if (t.want[at] == 0 && !t.wantOpaque[at]) missing_.push_back(k);  // decoded by the caller when it lacks any
+            t.want[at] |= rows;
+            t.wantOpaque[at] |= opacity;
+            t.asked[at] = asks_;
         }
+    }
 }
 
 bool TextureStore::OpenTiles(Entry& e) const {

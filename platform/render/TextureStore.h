@@ -24,9 +24,13 @@ class TextureStore : public RuntimeModule {
 public:
     static constexpr FramePlace kFramePlace = FramePlace::Textures;
 
-    // Texels [x0, x1] x [y0, y1], inclusive (clamped to the picture).
+    // Texels [x0, x1] x [y0, y1], inclusive (clamped to the picture). With `rows`, only the
+    // rows whose bits are set are read: row y is bit y % 64 of rows[y / 64 - firstBand], which
+    // must hold a word for every 64 rows from y0 to y1.
     struct TexelRect {
         int x0, y0, x1, y1;
+        const uint64_t* rows = nullptr;
+        int firstBand = 0;
     };
 
     explicit TextureStore(Runtime& rt);
@@ -54,14 +58,10 @@ public:
     // them. Pixels are the same whenever the worker finishes. Without threads (the web build)
     // it does nothing: the pixels are read when first asked for.
     void ReadAhead(TextureId id);
-    // The same, and when the picture is read tile by tile, `part`'s tiles (texels as Texels
-    // takes them) are among those DecodeAhead starts decoding.
-    void ReadAhead(TextureId id, const TexelRect& part);
-    // Starts decoding on workers the tiles of the parts read ahead since the last call (a
-    // scene's first frame's art, while its first frame is run): the next ask for texels waits
-    // for them, and those the frame does not ask for are let go when it ends. Without threads
-    // it does nothing: the tiles decode when first asked for.
-    void DecodeAhead();
+    // The same for a part of it (texels as Texels takes them). Only the file is read ahead: the
+    // rasteriser decodes the rows a frame reads as it draws it, on several threads at once for
+    // a scene's first frame, and tiles decoded whole ahead of it would hold twice that.
+    void ReadAhead(TextureId id, const TexelRect&) { ReadAhead(id); }
     // Reading ahead is for runs that draw; a run that never draws reads nothing.
     void SetReadAhead(bool on) { readAhead_ = on; }
     // What is read ahead: whole pictures (for the window's renderer, which uploads them), or
@@ -84,16 +84,17 @@ public:
     const uint8_t* Pixels(TextureId id, int& pitch) const;
     // The address of its first pixel (rows `pitch` bytes apart) for reading the texels of
     // `rects` until the next call; null when it cannot be read. A file of our own format not
-    // yet read whole is decoded only tile by tile as asked, keeping decoded tiles within the
-    // tile budget (least recently asked let go first; the tiles of one ask all decode, even
-    // past it, until a later ask decodes). A damaged tile warns once and reads clear.
+    // yet read whole is decoded only tile by tile as asked, and of a tile only the rows asked
+    // (a tile asked again for rows it lacks is decoded whole), keeping decoded rows within the
+    // tile budget (least recently asked tiles let go first; the rows of one ask all decode,
+    // even past it, until a later ask decodes). A damaged tile warns once and reads clear.
     const uint8_t* Texels(TextureId id, const TexelRect* rects, int count, int& pitch) const;
-    // Bytes of decoded tiles kept at most (but those of the latest ask), of all pictures.
+    // Whether every texel of `r` (clamped to the picture) is opaque, alpha 255. A picture read
+    // tile by tile knows it of the tiles it decoded, whichever rows it kept.
+    bool Opaque(TextureId id, const TexelRect& r) const;
+    // Bytes of decoded rows kept at most (but those of the latest ask), of all pictures.
     void SetTileBudget(size_t bytes) { tileBudget_ = bytes; }
-    size_t tileBytes() const {
-        Settle();
-        return decodedTileBytes_;
-    }
+    size_t tileBytes() const { return decodedTileBytes_; }
     size_t count() const { return entries_.size(); }
     // Bytes of pixels held on the CPU side now, of every picture (decoded tiles too).
     size_t pixelBytes() const;
@@ -118,31 +119,24 @@ private:
     // Notes the size a file's picture turned out to have, when its atlas said another.
     void SizeRead(Entry& e, int width, int height) const;
     void MakeTileRoom(size_t bytes) const;
-    // Notes the tiles of `r` as asked now, and those not decoded as missing.
-    void NeedTiles(Tiles& t, TexelRect r) const;
+    // Notes the tiles of `r` as asked now, with the rows of them it reads (or, for `opacity`,
+    // only their opacity), and lists them in missing_.
+    void NeedTiles(Tiles& t, TexelRect r, bool opacity) const;
     // Tiles to decode, each into its picture (named for warnings); they write apart.
     struct TileJob {
         Tiles* tiles;
         int tile;
+        uint64_t rows;  // to write
         const std::string* path;
         char ok;
     };
-    // Decodes `jobs` on up to DecodeThreads threads; waits for them and notes what was decoded
-    // when `wait`, else leaves them to workers until Settle.
-    void Decode(std::vector<TileJob>& jobs, bool wait) const;
+    // Jobs for the rows (and opacity) of the current ask's tiles that are missing; their bytes.
+    size_t MissingJobs(Tiles& t, const std::string* path, std::vector<TileJob>& jobs) const;
+    // Decodes `jobs` on up to DecodeThreads threads and notes what was decoded.
+    void Decode(std::vector<TileJob>& jobs) const;
     void Finish(std::vector<TileJob>& jobs) const;
-    // Waits for tiles decoding on workers, if any, and notes them.
-    void Settle() const;
-    struct Decoding;
-    mutable std::unique_ptr<Decoding> decoding_;
     mutable std::vector<TileJob> jobs_;
-    struct AheadPart {
-        TextureId id;
-        TexelRect rect;
-    };
-    std::vector<AheadPart> aheadParts_;
-    std::vector<uint64_t> aheadAsks_;  // the asks of DecodeAhead since the last frame ended
-    mutable std::vector<int> missing_;       // tiles of the current ask to decode
+    mutable std::vector<int> missing_;       // tiles of the current ask
     Runtime& rt_;
     // Before the pictures: their tiles count themselves out of it as they go.
     mutable size_t decodedTileBytes_ = 0;

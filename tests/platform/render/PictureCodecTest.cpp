@@ -150,6 +150,35 @@ TEST(PictureCodec, TilesDecodeAloneIntoTheirPlace) {
     EXPECT_TRUE(PictureCodec::DecodeTile(bad.data(), bad.size(), 1, out.data(), pitch));
 }
 
+TEST(PictureCodec, ATileWritesOnlyTheRowsAskedAndTellsItsOpacity) {
+    // Runs across rows, and alpha both 255 and not; the last column narrower and its band shorter.
+    for (int kind : {0, 1}) {
+        Picture p = Make(PictureCodec::kTileWidth + 70, PictureCodec::kBandRows + 9, kind);
+        const size_t row = static_cast<size_t>(p.w) * 4;
+        std::vector<uint8_t> file = PictureCodec::Encode(p.w, p.h, p.px.data(), row);
+        PictureCodec::Grid g;
+        ASSERT_TRUE(PictureCodec::ReadGrid(file.data(), file.size(), g));
+        for (uint64_t rows : {uint64_t{0}, uint64_t{0x8000000000000001u}, uint64_t{0xAAAAAAAAAAAAAAAAu}, PictureCodec::kAllRows})
+            for (int t = 0; t < g.tiles(); ++t) {
+                int x, y, w, h;
+                g.Rect(t, x, y, w, h);
+                const size_t words = (static_cast<size_t>(w) + 63) / 64;
+                std::vector<uint8_t> out(row * p.h, 0xCD);
+                std::vector<uint64_t> bits(words * h, 0x1234);
+                ASSERT_TRUE(PictureCodec::DecodeTile(file.data(), file.size(), t, out.data(), row, rows, bits.data())) << "tile " << t;
+                for (int r = 0; r < h; ++r)
+                    for (int c = 0; c < w; ++c) {
+                        const size_t at = (static_cast<size_t>(y + r) * p.w + x + c) * 4;
+                        if (rows >> r & 1) ASSERT_EQ(std::memcmp(&out[at], &p.px[at], 4), 0) << "tile " << t << " row " << r;
+                        else ASSERT_EQ(out[at], 0xCD) << "tile " << t << " wrote row " << r;
+                        const bool opaque = (bits[static_cast<size_t>(r) * words + c / 64] >> (c % 64) & 1) != 0;
+                        ASSERT_EQ(opaque, p.px[at + 3] == 255) << "tile " << t << " at " << c << "," << r;
+                    }
+                for (int r = 0; r < h && w % 64; ++r) ASSERT_EQ(bits[static_cast<size_t>(r) * words + words - 1] >> (w % 64), 0u) << "bits past the row";
+            }
+    }
+}
+
 TEST(PictureCodec, FilesOfTheFirstVersionAreRead) {
     // Version 1 is version 2 without the tile width, every tile a whole band: the same as a
     // picture no wider than one tile.

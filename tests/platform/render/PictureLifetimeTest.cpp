@@ -101,7 +101,7 @@ TEST(PictureLifetime, AScenesActiveObjectsAndTheirTemplatesAreReadAhead) {
     }
 }
 
-TEST(PictureLifetime, AScenesFirstFrameFindsTheTilesItDrawsDecodedAhead) {
+TEST(PictureLifetime, AScenesFirstFrameDecodesOnlyTheRowsItDraws) {
     RenderFixture fx("lifetime_tiles");
     // A picture of four bands: a sprite in the first and one in the last.
     constexpr int kW = 64, kH = 4 * PictureCodec::kBandRows;
@@ -118,30 +118,26 @@ TEST(PictureLifetime, AScenesFirstFrameFindsTheTilesItDrawsDecodedAhead) {
       {"name": "Shown", "components": [{"type": "SpriteRenderer", "sprite": "top"}]},
       {"name": "Away", "position": [100, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "bottom"}]},
       {"name": "Hidden", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "middle"}]}]})";
-#ifdef __EMSCRIPTEN__
-    const size_t ahead = 0;  // no threads: the first frame decodes them
-#else
-    const size_t ahead = size_t{kW} * PictureCodec::kBandRows * 4;  // the shown sprite's band only
-#endif
+    const size_t band = size_t{kW} * PictureCodec::kBandRows * 4;
     std::vector<uint8_t> frames[2];
     for (int draws = 0; draws < 2; ++draws) {
         auto rt = MakeRuntime(fx);
         rt->Module<RenderModule>().SetDrawEveryFrame(draws == 1);
         ASSERT_TRUE(rt->loader().LoadSceneText(scene, "Scenes/s.json", "s"));
         TextureStore& textures = rt->Module<TextureStore>();
-        EXPECT_EQ(textures.tileBytes(), draws == 1 ? ahead : 0) << "decoded before the first frame, only where it draws";
+        EXPECT_EQ(textures.tileBytes(), 0u) << "only the file is read before the first frame";
         rt->Frame(1.0 / 60);
         if (draws == 1) {
-            EXPECT_EQ(textures.tileBytes(), size_t{kW} * PictureCodec::kBandRows * 4) << "the first frame found what it drew";
+            EXPECT_GT(textures.tileBytes(), 0u);
+            EXPECT_LE(textures.tileBytes(), band) << "the rows the shown sprite reads, of its band only";
         }
         frames[draws] = Drawn(*rt);
     }
     EXPECT_TRUE(frames[0] == frames[1]);
-    // Hidden before the first frame draws it: what was decoded for it goes with that frame.
+    // Hidden before the first frame draws it: nothing is decoded for it.
     auto rt = MakeRuntime(fx);
     rt->Module<RenderModule>().SetDrawEveryFrame(true);
     ASSERT_TRUE(rt->loader().LoadSceneText(scene, "Scenes/s.json", "s"));
-    EXPECT_EQ(rt->Module<TextureStore>().tileBytes(), ahead);
     rt->world().Find("Shown")->SetActive(false);
     rt->Frame(1.0 / 60);
     EXPECT_EQ(rt->Module<TextureStore>().tileBytes(), 0u);

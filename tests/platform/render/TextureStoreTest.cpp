@@ -155,9 +155,9 @@ TEST_F(TileCacheTest, OnlyTheTilesAskedForAreDecodedAndTheLeastRecentGoFirst) {
     const int K = PictureCodec::kTileWidth, B = PictureCodec::kBandRows;
     const size_t full = TileBytes(0, 0);
     textures().SetTileBudget(2 * full);
-    EXPECT_TRUE(ReadsRight({0, 0, 10, 10}, big));
+    EXPECT_TRUE(ReadsRight({0, 0, 10, B - 1}, big));
     EXPECT_EQ(textures().tileBytes(), full);
-    EXPECT_TRUE(ReadsRight({K - 1, B - 1, K - 1, B}, big)) << "across the edge of the first two bands";
+    EXPECT_TRUE(ReadsRight({K - 1, B - 1, K - 1, 2 * B - 1}, big)) << "across the edge of the first two bands";
     EXPECT_EQ(textures().tileBytes(), 2 * full);
     EXPECT_TRUE(ReadsRight({0, 5, 3, 6}, big));  // the first tile again: now the most recent
     EXPECT_EQ(textures().tileBytes(), 2 * full) << "nothing decoded";
@@ -166,6 +166,7 @@ TEST_F(TileCacheTest, OnlyTheTilesAskedForAreDecodedAndTheLeastRecentGoFirst) {
     EXPECT_TRUE(ReadsRight({0, 0, 10, 10}, big));
     EXPECT_EQ(textures().tileBytes(), full + TileBytes(0, 2 * B)) << "the first tile was kept";
     EXPECT_TRUE(ReadsRight({0, B, 0, B}, big)) << "decoded again";
+    EXPECT_EQ(textures().tileBytes(), full + TileBytes(0, 2 * B) + K * 4) << "only the row asked for";
     EXPECT_EQ(textures().pixelBytes(), textures().tileBytes());
     // One ask larger than the budget still decodes all it needs; the next that decodes, of any
     // picture, brings the tiles back within the budget.
@@ -187,6 +188,69 @@ TEST_F(TileCacheTest, OnlyTheTilesAskedForAreDecodedAndTheLeastRecentGoFirst) {
     EXPECT_TRUE(warnings.empty());
 }
 
+TEST_F(TileCacheTest, OnlyTheRowsAskedForAreDecodedAndMissingOnesLater) {
+    const int K = PictureCodec::kTileWidth, B = PictureCodec::kBandRows;
+    // Every other row of the first band and of the start of the second, across both columns.
+    std::vector<uint64_t> even(2, 0x5555555555555555u);
+    TextureStore::TexelRect evens{K - 2, 0, K + 1, B + 5, even.data(), 0};
+    const size_t row = static_cast<size_t>(K + 6) * 4;  // a row of both tiles
+    int pitch = 0;
+    const uint8_t* p = textures().Texels(id, &evens, 1, pitch);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(textures().tileBytes(), row * (B / 2 + 3));
+    for (int y = 0; y < B + 6; ++y) {
+        const bool asked = y % 2 == 0;
+        const uint8_t* at = p + static_cast<size_t>(y) * pitch + (K - 2) * 4;
+        const bool same = std::memcmp(at, big.data() + (static_cast<size_t>(y) * TW + K - 2) * 4, 16) == 0;
+        EXPECT_EQ(same, asked) << "row " << y;
+        if (!asked) {
+            EXPECT_TRUE(std::all_of(at, at + 16, [](uint8_t b) { return b == 0; })) << "row " << y << " never written";
+        }
+    }
+    // Rows missing from a tile decoded before: it is decoded whole then, the rows it had as they were.
+    EXPECT_TRUE(ReadsRight({0, 1, TW - 1, 1}, big));
+    EXPECT_EQ(textures().tileBytes(), row * (B + 3));
+    EXPECT_TRUE(ReadsRight({0, 0, TW - 1, B - 1}, big));
+    EXPECT_EQ(textures().tileBytes(), row * (B + 3)) << "nothing decoded";
+#ifndef __EMSCRIPTEN__  // the web build keeps what it decoded
+    // Let go to make room, a tile gives back the rows it had.
+    textures().SetTileBudget(row * B);
+    EXPECT_TRUE(ReadsRight({0, 2 * B, 0, 2 * B}, big));
+    EXPECT_EQ(textures().tileBytes(), static_cast<size_t>(6) * 4 * B + static_cast<size_t>(K) * 4)
+        << "the least recent went whole: all but the first band's narrow tile";
+#endif
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(TileCacheTest, OpacityIsKnownWithoutTheRows) {
+    // Opaque everywhere but a clear texel in each tile of the first band, and the last band clear.
+    const int K = PictureCodec::kTileWidth, B = PictureCodec::kBandRows;
+    for (int y = 0; y < TH; ++y)
+        for (int x = 0; x < TW; ++x) big[(static_cast<size_t>(y) * TW + x) * 4 + 3] = y >= 2 * B ? 0 : 255;
+    big[(static_cast<size_t>(7) * TW + 100) * 4 + 3] = 254;
+    big[(static_cast<size_t>(40) * TW + K + 3) * 4 + 3] = 0;
+    WriteOwn("big.tcpx", PictureCodec::Encode(TW, TH, big.data(), TW * 4));
+    WriteOwn("same.tcpx", PictureCodec::Encode(TW, TH, big.data(), TW * 4));
+    TextureId whole = textures().LoadLater("same.tcpx", TW, TH);
+    int pitch = 0;
+    ASSERT_NE(textures().Pixels(whole, pitch), nullptr);  // read whole: its texels are looked at
+    struct Case {
+        TextureStore::TexelRect r;
+        bool opaque;
+    } cases[] = {
+        {{0, 0, 99, 63}, true},           {{0, 0, 100, 6}, true},         {{100, 7, 100, 7}, false},
+        {{0, 0, TW - 1, B - 1}, false},   {{K, 0, TW - 1, 39}, true},     {{K + 3, 40, K + 3, 40}, false},
+        {{0, B, TW - 1, 2 * B - 1}, true}, {{5, 2 * B - 1, 9, 2 * B}, false}, {{-5, -5, 3, 3}, true},
+        {{TW - 3, 2 * B - 3, TW + 9, 2 * B - 1}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(textures().Opaque(id, c.r), c.opaque) << c.r.x0 << "," << c.r.y0 << " " << c.r.x1 << "," << c.r.y1;
+        EXPECT_EQ(textures().Opaque(whole, c.r), c.opaque) << "read whole";
+    }
+    EXPECT_EQ(textures().tileBytes(), 0u) << "no row kept for it";
+    EXPECT_TRUE(ReadsRight({0, 0, TW - 1, TH - 1}, big)) << "and the rows decoded later are right";
+}
+
 TEST_F(TileCacheTest, ADamagedTileWarnsOnceAndReadsClear) {
     std::vector<uint8_t> bytes = PictureCodec::Encode(TW, TH, big.data(), TW * 4);
     PictureCodec::Grid g;
@@ -201,6 +265,7 @@ TEST_F(TileCacheTest, ADamagedTileWarnsOnceAndReadsClear) {
         std::fill(want.begin() + (static_cast<long>(y) * TW + PictureCodec::kTileWidth) * 4, want.begin() + (static_cast<long>(y) + 1) * TW * 4, uint8_t{0});
     EXPECT_TRUE(ReadsRight({0, 0, TW - 1, TH - 1}, want));
     EXPECT_TRUE(ReadsRight({TW - 2, 0, TW - 1, 1}, want));
+    EXPECT_FALSE(textures().Opaque(id, {TW - 2, 0, TW - 1, 1})) << "clear";
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "Part of picture big.tcpx is damaged: drawn without it");
 }
