@@ -15,6 +15,8 @@
 TOYCLAW_REGISTER(ClawHook);
 
 namespace {
+// Made once: the line is too long for a string's own room, and every drop writes it.
+const std::string kDownLine = "ClawHookDownword";
 const char* const kBallTag = "CapsuleBall";
 constexpr float kBottomTolerance = 1e-3f;
 const std::vector<std::string> kUpClips{"catcher_up1", "catcher_up2", "catcher_up3"};
@@ -152,7 +154,7 @@ void ClawHook::StopClawSwing() {
 }
 
 Sequence ClawHook::HookDown() {
-    App::Log("ClawHookDownword");
+    App::Log(kDownLine);
     canMove = false;
     clawHookState = ClawHookState::Clawing;
     startHeld = false;  // the drop owns the claw now; a late release must not free it
