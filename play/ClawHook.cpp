@@ -19,6 +19,7 @@ namespace {
 const std::string kDownLine = "ClawHookDownword";
 const char* const kBallTag = "CapsuleBall";
 constexpr float kBottomTolerance = 1e-3f;
+constexpr size_t kBallRoom = 16;
 const std::vector<std::string> kUpClips{"catcher_up1", "catcher_up2", "catcher_up3"};
 }  // namespace
 
@@ -64,6 +65,7 @@ void ClawHook::Describe(Description<ClawHook>& d) {
 }
 
 void ClawHook::Start() {
+    ballList.reserve(kBallRoom);  // a drop's catches fit without growing the list in play
     clawBody = gameObject().GetComponent<Rigidbody2D>();
     swingRoutine = StartSequence(ClawSwing());
     canMove = true;
