@@ -20,6 +20,20 @@ TOYCLAW_REGISTER(MgrAudio);
 namespace {
 const std::string kPrefix = "Audio:";
 
+// The name of the object that holds a sound, built in a kept name's memory.
+std::string HolderName(World& world, const std::string& sound) {
+    std::string name = world.SpareName(kPrefix.size() + sound.size());
+    name.append(kPrefix).append(sound);
+    return name;
+}
+
+// A sound's name for a release to hold, in a kept name's memory (given back when it is done).
+std::string NameCopy(World& world, const std::string& sound) {
+    std::string name = world.SpareName(sound.size());
+    name.assign(sound);
+    return name;
+}
+
 void Missing(const std::string& name) { App::LogWarning("There is no this audio clip : " + name); }
 
 const char* KeyOf(SoundKind kind) {
@@ -171,7 +185,7 @@ AudioSource* MgrAudio::KeyedPlay(Table& table, const std::string& name, bool loo
         return nullptr;
     }
     World& world = runtime().world();
-    GameObject* go = world.CreateObject(kPrefix + name, persistent ? nullptr : AudioRoot());
+    GameObject* go = world.CreateObject(HolderName(world, name), persistent ? nullptr : AudioRoot());
     if (persistent) world.DontDestroyOnLoad(go);
     auto* source = go->AddComponent<AudioSource>();
     Remember(table, name, source);
@@ -182,7 +196,7 @@ AudioSource* MgrAudio::KeyedPlay(Table& table, const std::string& name, bool loo
             // Looks only in the scene and archive tables: the persistent entry stays for a replay.
             ReleaseSound(name, length, false);
         } else {
-            App::Tool()->StartSequence(ReleaseLater(Ref<MgrAudio>(this), Ref<GameObject>(go), name, length, false));
+            App::Tool()->StartSequence(ReleaseLater(Ref<MgrAudio>(this), Ref<GameObject>(go), NameCopy(world, name), length, false));
         }
     }
     return source;
@@ -202,7 +216,7 @@ AudioSource* MgrAudio::PlayOneShot(const std::string& name, float volume, float 
         Missing(name);
         return nullptr;
     }
-    GameObject* go = runtime().world().CreateObject(kPrefix + name, AudioRoot());
+    GameObject* go = runtime().world().CreateObject(HolderName(runtime().world(), name), AudioRoot());
     auto* source = go->AddComponent<AudioSource>();
     float length = clip->length();
     Configure(*source, std::move(clip), false, volume, pitch);
@@ -233,7 +247,7 @@ AudioSource* MgrAudio::PlaySoundOn(GameObject* object, const std::string& name, 
 }
 
 void MgrAudio::ReleaseSound(const std::string& name, float delay, bool persistent) {
-    App::Tool()->StartSequence(ReleaseLater(Ref<MgrAudio>(this), {}, name, delay, persistent));
+    App::Tool()->StartSequence(ReleaseLater(Ref<MgrAudio>(this), {}, NameCopy(runtime().world(), name), delay, persistent));
 }
 
 // As the tool manager's DelayCall waits, with the values in the sequence's frame (whose memory
@@ -247,6 +261,7 @@ Sequence MgrAudio::ReleaseLater(Ref<MgrAudio> self, Ref<GameObject> object, std:
     if (!self) co_return;
     if (!forObject) self->ReleaseNow(name, persistent);
     else if (object) self->ReleaseSound(name, 0, persistent);
+    if (self) self->runtime().world().KeepName(std::move(name));
 }
 
 void MgrAudio::ReleaseNow(const std::string& name, bool persistent) {
@@ -301,7 +316,7 @@ void MgrAudio::OnArchivedClip(const std::string& name, std::shared_ptr<AudioClip
             Missing(name);
             return;
         }
-        GameObject* go = runtime().world().CreateObject(kPrefix + name, AudioRoot());
+        GameObject* go = runtime().world().CreateObject(HolderName(runtime().world(), name), AudioRoot());
         source = go->AddComponent<AudioSource>();
         Remember(archived_, name, source);
         float length = clip->length();
@@ -331,7 +346,7 @@ void MgrAudio::PlayArchivedOneShot(const std::string& name, SourceCallback callb
                 Missing(name);
                 return;
             }
-            GameObject* go = self->runtime().world().CreateObject(kPrefix + name, AudioRoot());
+            GameObject* go = self->runtime().world().CreateObject(HolderName(self->runtime().world(), name), AudioRoot());
             auto* source = go->AddComponent<AudioSource>();
             float length = clip->length();
             self->Configure(*source, std::move(clip), false, volume, source->pitch);

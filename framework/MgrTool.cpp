@@ -8,14 +8,6 @@
 
 TOYCLAW_REGISTER(MgrTool);
 
-void MgrTool::DelayCall(float delay, std::function<void()> action) { StartSequence(DelayRoutine(delay, std::move(action))); }
-
-Sequence MgrTool::DelayRoutine(float delay, std::function<void()> action) {
-    if (delay > 0) co_await Seconds(delay);
-    else co_await NextFrame();
-    if (action) action();
-}
-
 void MgrTool::EndOfFrameCall(std::function<void()> action) { StartSequence(EndOfFrameRoutine(std::move(action))); }
 
 Sequence MgrTool::EndOfFrameRoutine(std::function<void()> action) {

@@ -2,6 +2,8 @@
 // Timed helpers on the root: delayed and end-of-frame calls, random repeats, button bounces.
 // Living on the root, its sequences run on across scene changes until ClearTimers.
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/objects/Behaviour.h"
@@ -12,7 +14,12 @@ public:
     static void Describe(Description<MgrTool>& d) {}
 
     // Waits delay seconds of game time (0 still waits for the next frame), then calls action.
-    void DelayCall(float delay, std::function<void()> action);
+    // The action waits in the sequence's frame, whose memory is reused, not in a call object
+    // of its own on the heap.
+    template <class Action>
+    void DelayCall(float delay, Action action) {
+        StartSequence(DelayRoutine(delay, std::move(action)));
+    }
     void EndOfFrameCall(std::function<void()> action);
     // Calls action at random intervals in [minimum, maximum] while owner lives.
     void AddRandomRepeat(GameObject* owner, std::function<void()> action, float minimum, float maximum);
@@ -47,7 +54,14 @@ private:
     };
     void AddRepeat(Repeat r);
     void Bounce(GameObject* object, float delay, bool strong);
-    Sequence DelayRoutine(float delay, std::function<void()> action);
+    template <class Action>
+    Sequence DelayRoutine(float delay, Action action) {
+        if (delay > 0) co_await Seconds(delay);
+        else co_await NextFrame();
+        if constexpr (std::is_constructible_v<bool, const Action&>)
+            if (!action) co_return;
+        action();
+    }
     Sequence EndOfFrameRoutine(std::function<void()> action);
     Sequence BounceRoutine(Ref<GameObject> object, float delay, bool strong);
     Sequence DropRoutine(Ref<Transform> parent, Ref<GameObject> object, Ref<GameObject> bobbed, float bobHeight,

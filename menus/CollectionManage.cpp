@@ -79,6 +79,10 @@ CollectionManage* CollectionManage::Instance() {
 }
 
 void CollectionManage::Start() {
+    // The lists for turning the sounds down are made ready with the scene, not when it opens.
+    runtime().world().FindObjectsOfType(sources_, true);
+    sources_.reserve(sources_.size() * 2 + 16);
+    lowered_.reserve(sources_.capacity());
     if (isBackTitle) SetSceneVolume(kSceneVolume);
     RefreshCount();
     // The scroller stops the album's last tapped toy when it goes.
@@ -212,12 +216,14 @@ Sequence CollectionManage::CloseDisplay() {
 void CollectionManage::EnableBackButton() { EnableTouch(backButton.get(), true); }
 
 void CollectionManage::SetSceneVolume(float volume) {
-    for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>(true)) source->volume = volume;
+    runtime().world().FindObjectsOfType(sources_, true);
+    for (AudioSource* source : sources_) source->volume = volume;
 }
 
 void CollectionManage::LowerVolumes() {
     lowered_.clear();
-    for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>(true)) {
+    runtime().world().FindObjectsOfType(sources_, true);
+    for (AudioSource* source : sources_) {
         if (source->volume <= kOpenVolume) continue;
         lowered_.push_back({Ref<AudioSource>(source), source->volume});
         source->volume = kOpenVolume;

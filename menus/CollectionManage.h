@@ -76,6 +76,7 @@ private:
         float volume = 1;
     };
     std::vector<Lowered> lowered_;
+    std::vector<AudioSource*> sources_;  // kept for turning the sounds down and up
     int coinOrder_ = 0;  // the coin counter's order before the album opened
     bool coinsUnder_ = false;
 };

@@ -74,6 +74,11 @@ void AwardPlane::Describe(Description<AwardPlane>& d) {
 
 void AwardPlane::Start() {
     if (GameManage* round = GameManage::Instance()) toyKind = round->toyKind;
+    // The lists for turning the sounds down are made ready with the scene, not at the first award.
+    runtime().world().FindObjectsOfType(sounds_);
+    sounds_.reserve(std::max<size_t>(sounds_.size() * 2, kSoundsRoom));
+    lowered_.reserve(sounds_.capacity());
+    MakeToyNames();
 }
 
 void AwardPlane::Update() {
@@ -137,22 +142,22 @@ std::string AwardPlane::PickToyName() {
     auto shown = [this](const std::string& n) {
         return std::find(shownToyNames.begin(), shownToyNames.end(), n) != shownToyNames.end();
     };
-    std::vector<std::string> all;
-    for (int i = 1; i <= kToyNumbers; ++i)
-        for (int j = 1; j <= kToyVariants; ++j) all.push_back(toyKind + "-" + std::to_string(i) + "-" + std::to_string(j));
+    if (toyNames_.empty() || toyNamesKind_ != toyKind) MakeToyNames();
+    const std::vector<std::string>& all = toyNames_;
     if (std::all_of(all.begin(), all.end(), shown)) {
         App::LogWarning("AwardPlane: every toy of " + toyKind + " was awarded in this visit");
         return "";
     }
     Random& random = runtime().random();
     for (;;) {
-        std::vector<std::string> unowned;
+        std::vector<const std::string*>& unowned = unownedToys_;
+        unowned.clear();
         for (auto& n : all)
-            if (GameData::GetToyGot(n) <= 0) unowned.push_back(n);
+            if (GameData::GetToyGot(n) <= 0) unowned.push_back(&n);
         std::string name;
         // Unowned toys come first; once they were all shown, any toy not shown yet.
-        if (!unowned.empty() && !std::all_of(unowned.begin(), unowned.end(), shown)) {
-            name = unowned[static_cast<size_t>(random.Range(0, static_cast<int>(unowned.size())))];
+        if (!unowned.empty() && !std::all_of(unowned.begin(), unowned.end(), [&](const std::string* n) { return shown(*n); })) {
+            name = *unowned[static_cast<size_t>(random.Range(0, static_cast<int>(unowned.size())))];
         } else {
             int i = random.Range(1, kToyNumbers + 1);
             int j = random.Range(1, kToyVariants + 1);
@@ -162,6 +167,16 @@ std::string AwardPlane::PickToyName() {
         App::Log("GetToysName");
         return name;
     }
+}
+
+// Every toy name of the machine's kind, made once rather than at every award.
+void AwardPlane::MakeToyNames() {
+    toyNamesKind_ = toyKind;
+    toyNames_.clear();
+    for (int i = 1; i <= kToyNumbers; ++i)
+        for (int j = 1; j <= kToyVariants; ++j) toyNames_.push_back(toyKind + "-" + std::to_string(i) + "-" + std::to_string(j));
+    unownedToys_.reserve(toyNames_.size());
+    shownToyNames.reserve(toyNames_.size());
 }
 
 void AwardPlane::ShowStars(int count) {
@@ -269,7 +284,8 @@ void AwardPlane::HidePanel() {
 }
 
 void AwardPlane::LowerSounds() {
-    for (AudioSource* source : runtime().world().FindObjectsOfType<AudioSource>()) {
+    runtime().world().FindObjectsOfType(sounds_);
+    for (AudioSource* source : sounds_) {
         if (source->volume <= kToyVolume) continue;
         lowered_.push_back({Ref<AudioSource>(source), source->volume});
         source->volume = kToyVolume;

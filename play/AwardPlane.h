@@ -54,6 +54,7 @@ public:
     void ShowAwardSequence(int awardType);
     // "" once every toy of the kind has been awarded in this visit.
     std::string PickToyName();
+    void MakeToyNames();
     void ShowStars(int count);
     int CoinAmount();
     void ShowCoinBag(int amount);
@@ -76,4 +77,9 @@ private:
         float volume;  // before the panel turned it down
     };
     std::vector<LoweredSound> lowered_;
+    static constexpr size_t kSoundsRoom = 32;
+    std::vector<AudioSource*> sounds_;  // kept for LowerSounds
+    std::string toyNamesKind_;
+    std::vector<std::string> toyNames_;             // of toyNamesKind_
+    std::vector<const std::string*> unownedToys_;  // kept for PickToyName
 };

@@ -15,8 +15,11 @@
 TOYCLAW_REGISTER(ClawHook);
 
 namespace {
+// Made once: the line is too long for a string's own room, and every drop writes it.
+const std::string kDownLine = "ClawHookDownword";
 const char* const kBallTag = "CapsuleBall";
 constexpr float kBottomTolerance = 1e-3f;
+constexpr size_t kBallRoom = 16;
 const std::vector<std::string> kUpClips{"catcher_up1", "catcher_up2", "catcher_up3"};
 }  // namespace
 
@@ -62,6 +65,7 @@ void ClawHook::Describe(Description<ClawHook>& d) {
 }
 
 void ClawHook::Start() {
+    ballList.reserve(kBallRoom);  // a drop's catches fit without growing the list in play
     clawBody = gameObject().GetComponent<Rigidbody2D>();
     swingRoutine = StartSequence(ClawSwing());
     canMove = true;
@@ -152,7 +156,7 @@ void ClawHook::StopClawSwing() {
 }
 
 Sequence ClawHook::HookDown() {
-    App::Log("ClawHookDownword");
+    App::Log(kDownLine);
     canMove = false;
     clawHookState = ClawHookState::Clawing;
     startHeld = false;  // the drop owns the claw now; a late release must not free it

@@ -48,7 +48,7 @@ void CoinRecord::FlashCoins() {
 void CoinRecord::SetSortingGroupOrder(int order) {
     int shift = order - sortingGroupOrder;
     sortingGroupOrder = order;
-    for (Renderer* r : gameObject().GetComponentsInChildren<Renderer>(true)) r->sortingOrder += shift;
+    gameObject().ForEachComponentInChildren<Renderer>([shift](Renderer* r) { r->sortingOrder += shift; }, true);
 }
 
 Sequence CoinRecord::CountUp(int amount) {

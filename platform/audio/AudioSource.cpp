@@ -22,7 +22,13 @@ bool AudioSource::ResolveClip() {
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> c) {
     clip = std::move(c);
-    clipName = clip ? clip->name() : std::string();
+    if (!clip) {
+        clipName.clear();
+        return;
+    }
+    // A source made in play for one sound takes a kept name's memory for a long clip name.
+    if (clipName.capacity() < clip->name().size()) clipName = world().SpareName(clip->name().size());
+    clipName.assign(clip->name());
 }
 
 VoiceParams AudioSource::VoiceParamsFor(bool oneShot, float volumeScale) const {
@@ -131,4 +137,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+    world().KeepName(std::move(clipName));
+}

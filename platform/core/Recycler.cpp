@@ -1,5 +1,6 @@
 #include "platform/core/Recycler.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 
@@ -21,6 +22,9 @@ constexpr bool kKeep = true;
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kClasses = kLargest / kStep;
+// Blocks taken from the heap together: about 2 KiB at a time, at most 8.
+constexpr std::size_t kPiece = 2048;
+constexpr std::size_t kMostPerPiece = 8;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -52,7 +56,18 @@ void* Recycler::Take(std::size_t size) {
             return b;
         }
     }
-    return ::operator new((c + 1) * kStep);
+    // None kept: a few blocks of the size come from the heap in one piece, the rest kept, so
+    // things made a little more often than ever before do not go to the heap each time.
+    const std::size_t block = (c + 1) * kStep;
+    const std::size_t count = std::clamp<std::size_t>(kPiece / block, 1, kMostPerPiece);
+    auto* piece = static_cast<char*>(::operator new(block * count));
+    Locked lock;
+    for (std::size_t i = count - 1; i > 0; --i) {
+        auto* b = reinterpret_cast<FreeBlock*>(piece + i * block);
+        b->next = g_free[c];
+        g_free[c] = b;
+    }
+    return piece;
 }
 
 void Recycler::Give(void* block, std::size_t size) noexcept {

@@ -3,7 +3,8 @@
 // components, sequences and their frames, weak-reference blocks): a block let go is kept in a
 // list of its size and handed out again, so steady play does not go to the heap. Only memory
 // is reused, never an object: what is made in it is made new, with its own id, as before.
-// Blocks are kept for the program's life (no more than were ever in use at once). A build
+// Blocks are kept for the program's life (no more than were ever in use at once, and the
+// rest of the few that came from the heap with them). A build
 // with AddressSanitizer goes straight to the heap, so it still sees every use after free.
 #include <cstddef>
 

@@ -4,7 +4,11 @@
 
 #include "platform/Runtime.h"
 
-World::World(Runtime& runtime) : runtime_(runtime) {}
+namespace {
+constexpr size_t kSpareNames = 32;
+}
+
+World::World(Runtime& runtime) : runtime_(runtime) { spareNames_.reserve(kSpareNames); }
 
 World::~World() { DestroyAll(); }
 
@@ -26,6 +30,25 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     }
     go->activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy_ : true;
     return go;
+}
+
+std::string World::SpareName(size_t length) {
+    for (size_t i = spareNames_.size(); i-- > 0;)
+        if (spareNames_[i].capacity() >= length) {
+            std::string name = std::move(spareNames_[i]);
+            spareNames_.erase(spareNames_.begin() + static_cast<long>(i));
+            name.clear();
+            return name;
+        }
+    std::string name;
+    name.reserve(length);
+    return name;
+}
+
+void World::KeepName(std::string&& name) {
+    // Only a name too long for the string's own room has memory worth keeping.
+    if (name.capacity() > std::string().capacity() && spareNames_.size() < spareNames_.capacity())
+        spareNames_.push_back(std::move(name));
 }
 
 void World::Register(Component* c) {
@@ -222,6 +245,7 @@ void World::DestroyObjectNow(GameObject* go) {
             }
         LayoutChanged();
         g->components_.clear();
+        KeepName(std::move(g->name_));
         for (auto& slot : objects_)
             if (slot.get() == g) { slot.reset(); break; }
     }

@@ -21,6 +21,12 @@ public:
 
     // A new active object at the origin, as the last child of parent (or a new root).
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // An empty string with room for `length` characters, from the name of an object destroyed
+    // before when one is kept: a name built in it for an object made in play (a sound's
+    // holder) takes no new memory.
+    std::string SpareName(size_t length);
+    // Keeps a string's memory for SpareName (when it has memory of its own and there is room).
+    void KeepName(std::string&& name);
 
     // Destroys a game object (with everything below it) or one component at the end of the
     // frame, or after delay seconds of scaled time. Safe at any moment, twice is harmless.
@@ -209,6 +215,7 @@ private:
     int creationDepth_ = 0;
     bool needsCompact_ = false;
     int iterating_ = 0;
+    std::vector<std::string> spareNames_;  // reserved: keeping one never allocates
     std::vector<std::string> sceneNames_{"", "DontDestroyOnLoad"};
     int activeScene_ = 0;
     uint64_t layout_ = 0;

@@ -43,6 +43,8 @@ void ParticleSystem::Describe(Description<ParticleSystem>& d) {
 }
 
 void ParticleSystem::Start() {
+    // Room for a usual burst made with the system, so emitting in play does not grow the list.
+    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kParticlesRoom)));
     if (playOnAwake) Play();
 }
 

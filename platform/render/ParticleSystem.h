@@ -68,6 +68,7 @@ private:
     };
     void EmitOne();
     Color ColorAt(float t) const;
+    static constexpr int kParticlesRoom = 128;
     std::vector<Particle> particles_;
     bool emitting_ = false;
     float cycleTime_ = 0;

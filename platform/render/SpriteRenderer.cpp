@@ -22,10 +22,14 @@ void SpriteRenderer::Describe(Description<SpriteRenderer>& d) {
 
 const Sprite* SpriteRenderer::resolved() {
     SpriteStore& store = runtime().Module<SpriteStore>();
-    if (cachedName_ != sprite || cachedGeneration_ != store.generation()) {
-        cachedName_ = sprite;
+    // A found sprite's own name is the name it was found by, so only a name that finds
+    // nothing is copied: a renderer made in play copies no sprite name.
+    bool fresh = cachedGeneration_ == store.generation();  // else the sprite may be gone
+    if (!fresh || !(cached_ ? cached_->name == sprite : missedName_ == sprite)) {
         cachedGeneration_ = store.generation();
         cached_ = sprite.empty() ? nullptr : store.Find(sprite);
+        if (cached_) missedName_.clear();
+        else missedName_ = sprite;
     }
     return cached_;
 }

@@ -50,6 +50,6 @@ public:
 
 private:
     const Sprite* cached_ = nullptr;
-    std::string cachedName_;
+    std::string missedName_;  // the name last looked up in vain
     int cachedGeneration_ = -1;
 };

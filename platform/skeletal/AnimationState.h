@@ -49,7 +49,11 @@ private:
 
 class AnimationState {
 public:
-    explicit AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
+    explicit AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
+        // Room for a few callbacks, so the first animations set in play do not grow the lists.
+        pending_.reserve(kPendingRoom);
+        delivering_.reserve(kPendingRoom);
+    }
 
     float timeScale = 1;
     float defaultMix = 0;  // seconds of crossfade when one animation replaces another
@@ -92,6 +96,7 @@ private:
 
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Track> tracks_;
+    static constexpr size_t kPendingRoom = 8;
     std::vector<Pending> pending_;
     std::vector<Pending> delivering_;  // kept for DeliverCallbacks' batches
     // What Fire finds in a step, kept from call to call.

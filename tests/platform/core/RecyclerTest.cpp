@@ -1,7 +1,9 @@
 // Memory let go of is handed out again, but never anything of what lived in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/Runtime.h"
 #include "platform/core/KeptLists.h"
@@ -25,6 +27,27 @@ TEST(RecyclerTest, ABlockLetGoIsHandedOutAgainForItsSizeOnly) {
     void* big = Recycler::Take(1 << 16);
     std::memset(big, 0, 1 << 16);
     Recycler::Give(big, 1 << 16);
+}
+
+TEST(RecyclerTest, BlocksTakenTogetherNeverOverlapAndAllComeBack) {
+    for (std::size_t size : {16u, 48u, 300u, 1024u}) {
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < 40; ++i) {  // more than come from the heap at once
+            auto* b = static_cast<unsigned char*>(Recycler::Take(size));
+            std::memset(b, i, size);
+            blocks.push_back(b);
+        }
+        for (size_t i = 0; i < blocks.size(); ++i)
+            for (size_t k = 0; k < size; ++k) ASSERT_EQ(blocks[i][k], static_cast<unsigned char>(i)) << size;
+        for (auto* b : blocks) Recycler::Give(b, size);
+        if (!Recycler::Keeps()) continue;
+        std::vector<unsigned char*> again;
+        for (size_t i = 0; i < blocks.size(); ++i) again.push_back(static_cast<unsigned char*>(Recycler::Take(size)));
+        std::sort(blocks.begin(), blocks.end());
+        std::sort(again.begin(), again.end());
+        EXPECT_EQ(again, blocks) << "the same blocks, handed out again: " << size;
+        for (auto* b : again) Recycler::Give(b, size);
+    }
 }
 
 TEST(RecyclerTest, AnObjectMadeInReusedMemoryStartsFresh) {

@@ -414,6 +414,30 @@ TEST_F(UITouchTest, PressedLookIsShownWhileHeldAndListenersHearTheirObject) {
     EXPECT_EQ(presses.size(), 3u);
 }
 
+TEST_F(UITouchTest, AClickHandlerMayReplaceItselfWhileItRuns) {
+    GameObject* g = Square("Play", {0, 0}, 100, 0);
+    std::vector<std::string> heard;
+    auto& listener = UIEventListener::Get(*g);
+    // The first handler's captures are read after it has been replaced: it must still be alive.
+    std::string first = "first handler, longer than a string keeps in place";
+    listener.onClick = [&heard, &listener, first](GameObject&) {
+        listener.onClick = [&heard](GameObject&) { heard.push_back("second"); };
+        heard.push_back(first);
+    };
+    auto click = [&] {
+        rt.input().QueueFingerDown(1, Px({0, 0}));
+        rt.Frame(kFrame);
+        rt.input().QueueFingerUp(1, Px({0, 0}));
+        rt.Frame(kFrame);
+    };
+    click();
+    click();
+    EXPECT_EQ(heard, (std::vector<std::string>{first, "second"}));
+    listener.onClick = nullptr;
+    click();
+    EXPECT_EQ(heard.size(), 2u);
+}
+
 TEST_F(UITouchTest, AHandlerThatDestroysItsButtonIsSafe) {
     GameObject* g = Square("Close", {0, 0}, 100, 0);
     auto* b = g->AddComponent<UIButton>();
