@@ -58,7 +58,8 @@ private:
     Sequence DelayRoutine(float delay, Action action) {
         if (delay > 0) co_await Seconds(delay);
         else co_await NextFrame();
-        if constexpr (std::is_constructible_v<bool, const Action&>)
+        // An empty std::function (or null pointer) does nothing; a lambda is always there.
+        if constexpr (std::is_pointer_v<Action> || std::is_same_v<Action, std::function<void()>>)
             if (!action) co_return;
         action();
     }
