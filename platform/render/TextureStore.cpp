@@ -320,9 +320,18 @@ TextureId TextureStore::Create(int width, int height, const uint8_t* rgba) {
 void TextureStore::Update(TextureId id, int width, int height, const uint8_t* rgba) {
     auto it = entries_.find(id);
     if (it == entries_.end()) return;
+    Entry& e = *it->second;
+    SDL_Surface* was = e.surface;
+    if (e.file.empty() && !e.tiles && was && was->w == width && was->h == height && was->format->format == SDL_PIXELFORMAT_RGBA32) {
+        // A text redrawn at the same size: its pixels change in place.
+        for (int y = 0; y < height; ++y)
+            std::memcpy(static_cast<uint8_t*>(was->pixels) + y * was->pitch, rgba + static_cast<size_t>(y) * width * 4,
+                        static_cast<size_t>(width) * 4);
+        ++e.info.version;
+        return;
+    }
     SDL_Surface* s = FromBytes(width, height, rgba);
     if (!s) return;
-    Entry& e = *it->second;
     e.DropAll();
     e.surface = s;
     e.file.clear();  // the pixels now live only here

@@ -91,6 +91,18 @@ TEST_F(TextureStoreTest, PixelsMadeInMemoryAreKept) {
     textures().ForgetPixels(file);
     EXPECT_EQ(PixelsOf(file), other);
     EXPECT_EQ(textures().Info(file)->version, 2u);
+    // Made in memory and updated at its size (a text redrawn), in place; at another size, anew.
+    int pitch = 0;
+    const uint8_t* at = textures().Pixels(made, pitch);
+    textures().Update(made, W, H, px.data());
+    EXPECT_EQ(textures().Pixels(made, pitch), at);
+    EXPECT_EQ(PixelsOf(made), px);
+    EXPECT_EQ(textures().Info(made)->version, 2u);
+    std::vector<uint8_t> half(px.begin(), px.begin() + px.size() / 2);
+    textures().Update(made, W, H / 2, half.data());
+    EXPECT_EQ(textures().Info(made)->height, H / 2);
+    EXPECT_EQ(PixelsOf(made), half);
+    EXPECT_EQ(textures().Info(made)->version, 3u);
 }
 
 TEST_F(TextureStoreTest, ADamagedOrMisSizedPictureWarnsOnce) {
