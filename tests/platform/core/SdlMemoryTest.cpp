@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#ifndef __EMSCRIPTEN__
 #include <thread>
+#endif
 #include <vector>
 
 #include "platform/core/SdlMemory.h"
@@ -123,6 +125,7 @@ TEST_F(SdlMemoryTest, SteadyUseMakesNoHeapCallsOnceWarm) {
     EXPECT_EQ(g_heapCalls, calls) << "the stats tell every call the heap saw";
 }
 
+#ifndef __EMSCRIPTEN__  // the web build has no threads
 TEST_F(SdlMemoryTest, ManyThreadsAllocatingAndFreeingAtOnceNeverShareABlock) {
     std::atomic<int> faults{0};
     std::vector<std::thread> threads;
@@ -155,3 +158,4 @@ TEST_F(SdlMemoryTest, ManyThreadsAllocatingAndFreeingAtOnceNeverShareABlock) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(faults, 0);
 }
+#endif
