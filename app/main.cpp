@@ -2,8 +2,10 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "platform/core/SdlMemory.h"
 
 int main(int argc, char** argv) {
+    SdlMemory::Install();  // before anything in SDL allocates
     CommandLine cl;
     std::string error;
     if (!cl.Parse(argc, argv, error)) {

@@ -2,6 +2,8 @@
 // while recording, the call stack of each allocation.
 #include "AllocationCounter.h"
 
+#include "platform/core/SdlMemory.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -72,7 +74,9 @@ thread_local bool t_inside = false;
     if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
     throw std::bad_alloc();
 }
-// SDL's memory functions wrapped before main, so every SDL allocation of the run is counted.
+// SDL's memory functions wrapped before main, so every SDL allocation of the run is counted;
+// the game's keeping allocator is then installed over them, as the game installs it first
+// thing, so what is counted is what it takes from the heap, not what it hands out again.
 std::atomic<uint64_t> g_sdlAllocations{0};
 SDL_malloc_func g_sdlMalloc;
 SDL_calloc_func g_sdlCalloc;
@@ -96,7 +100,7 @@ void* SdlRealloc(void* p, size_t size) {  // a new block or one that may move: c
 void SdlFree(void* p) { g_sdlFree(p); }
 const bool g_sdlCounted = [] {
     SDL_GetOriginalMemoryFunctions(&g_sdlMalloc, &g_sdlCalloc, &g_sdlRealloc, &g_sdlFree);
-    return SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree) == 0;
+    return SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree) == 0 && SdlMemory::Install();
 }();
 }  // namespace
 

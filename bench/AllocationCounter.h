@@ -11,6 +11,7 @@ namespace AllocationCounter {
 uint64_t Count();
 // The C allocations made through SDL's memory functions (surfaces, text lines drawn by the
 // font library, SDL's own tables), counted apart: the program's C malloc is not replaced.
+// Blocks the game's SDL allocator hands out again are not heap calls and are not counted.
 uint64_t SdlCount();
 // Records the call stacks of the allocations made while on, when asked for.
 void Recording(bool on);

@@ -301,7 +301,8 @@ void alGenSources(ALsizei n, ALuint* ids) {
         ids[i] = current->nextSource++;
         Source& s = current->sources[ids[i]];
         s = Source{};
-        // Room for a stream's queue, so that renders never need more.
+        // Room for a stream's queue, so that neither queueing nor renders need more.
+        s.queue.reserve(kKeptQueue);
         s.played.reserve(kKeptQueue);
         s.starts.reserve(kKeptQueue);
     }

@@ -6,9 +6,13 @@
 
 namespace {
 constexpr size_t kSpareNames = 32;
+constexpr size_t kPendingStarts = 64;  // behaviours enabled in one frame, waiting for Start
 }
 
-World::World(Runtime& runtime) : runtime_(runtime) { spareNames_.reserve(kSpareNames); }
+World::World(Runtime& runtime) : runtime_(runtime) {
+    spareNames_.reserve(kSpareNames);
+    pendingStart_.reserve(kPendingStarts);
+}
 
 World::~World() { DestroyAll(); }
 

@@ -10,16 +10,14 @@
 
 namespace {
 constexpr const char* kFontFile = "Fonts/Comfortaa-Bold.ttf";
+constexpr int kOpenSize = 16;  // any size the font takes: each use sets its own
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 }  // namespace
 
 FontStore::FontStore(Runtime& rt) : rt_(rt) { ttf_ = TTF_Init() == 0; }
 
 FontStore::~FontStore() {
-    for (void* f : fonts_)
-        if (f) TTF_CloseFont(static_cast<TTF_Font*>(f));
-    for (auto& [size, f] : larger_)
-        if (f) TTF_CloseFont(static_cast<TTF_Font*>(f));
+    if (font_) TTF_CloseFont(static_cast<TTF_Font*>(font_));
     if (ttf_) TTF_Quit();
 }
 
@@ -39,27 +37,24 @@ const std::string& FontStore::fontPath() {
     return path_;
 }
 
-void* FontStore::Open(int pixelSize) {
-    TTF_Font* f = nullptr;
-    if (ttf_ && !fontPath().empty()) {
-        f = TTF_OpenFont(path_.c_str(), pixelSize);
-        if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    }
-    return f;
-}
-
 void* FontStore::Font(int pixelSize) {
-    if (pixelSize >= 0 && pixelSize <= kLargest) {
-        auto at = static_cast<size_t>(pixelSize);
-        if (!opened_[at]) {
-            opened_[at] = true;
-            fonts_[at] = Open(pixelSize);
+    if (!opened_) {
+        opened_ = true;
+        if (ttf_ && !fontPath().empty()) {
+            font_ = TTF_OpenFont(path_.c_str(), kOpenSize);
+            if (font_) {
+                TTF_SetFontHinting(static_cast<TTF_Font*>(font_), TTF_HINTING_LIGHT);
+                size_ = kOpenSize;
+            }
         }
-        return fonts_[at];
     }
-    auto it = larger_.find(pixelSize);
-    if (it != larger_.end()) return it->second;
-    return larger_[pixelSize] = Open(pixelSize);
+    if (!font_) return nullptr;
+    if (pixelSize != size_) {
+        // A size the font cannot take is no font, as it would be for a font opened at it.
+        size_ = TTF_SetFontSize(static_cast<TTF_Font*>(font_), pixelSize) == 0 ? pixelSize : kNoSize;
+        if (size_ == kNoSize) return nullptr;
+    }
+    return font_;
 }
 
 int FontStore::LineSkip(int pixelSize) {

@@ -1,9 +1,7 @@
 #pragma once
 // The game's rounded font at the pixel sizes text asks for. The font file is baked into the
 // content folder (Fonts/Comfortaa-Bold.ttf); the system's copy is only a fallback.
-#include <array>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/RuntimeModule.h"
@@ -25,18 +23,16 @@ public:
     const std::string& fontPath();
 
 private:
-    // Text in the world asks for 4..512 pixels (TextMesh clamps to that).
-    static constexpr int kLargest = 512;
-    void* Font(int pixelSize);  // TTF_Font*
-    void* Open(int pixelSize);
+    void* Font(int pixelSize);  // TTF_Font*, set to the size
     Runtime& rt_;
     bool ttf_ = false;
     bool searched_ = false;
     std::string path_;
-    // Each size opened once and kept. Up to kLargest in a flat table, so a new size (text
-    // that grows as it bounces) adds nothing to a list; opened_ tells a size tried apart from
-    // one that could not open. Larger ones (interface text on a very large screen) by size.
-    std::array<void*, kLargest + 1> fonts_{};
-    std::array<bool, kLargest + 1> opened_{};
-    std::unordered_map<int, void*> larger_;
+    // One font, its size set for each line drawn: it draws exactly what a font opened at that
+    // size draws (its glyphs are drawn afresh for each line anyway, as the outline changes),
+    // so text that grows as it bounces opens nothing new and keeps no face for every size.
+    static constexpr int kNoSize = -1;
+    void* font_ = nullptr;
+    bool opened_ = false;
+    int size_ = kNoSize;
 };

@@ -5,7 +5,13 @@
 #include "platform/Runtime.h"
 #include "platform/tween/WidgetTweener.h"
 
-TweenModule::TweenModule(Runtime& runtime) : runtime_(runtime), pool_(std::make_shared<TweenPool>()) {}
+namespace {
+constexpr size_t kTweenerRoom = 64;  // widgets tweening at once: a shower of coins hopping
+}  // namespace
+
+TweenModule::TweenModule(Runtime& runtime) : runtime_(runtime), pool_(std::make_shared<TweenPool>()) {
+    tweeners_.reserve(kTweenerRoom);
+}
 
 TweenModule::~TweenModule() = default;
 
