@@ -125,6 +125,15 @@ void* Take(size_t size, bool zeroed) {
 void SdlMemory::UseHeap(const Heap& heap) { g_heap = heap; }
 
 bool SdlMemory::Install() {
+#if defined(__SANITIZE_ADDRESS__)
+    // As the recycler: under the address sanitizer every block goes to the heap, so that a block
+    // used after it was freed is seen.
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
     if (g_installed.exchange(true)) return true;
     SDL_malloc_func m;
     SDL_calloc_func c;

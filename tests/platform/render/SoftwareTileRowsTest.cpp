@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/Runtime.h"
 #include "platform/render/DrawList.h"
@@ -27,6 +30,12 @@ protected:
     TextureStore& textures = rt.Module<TextureStore>();
     TextureId tiled = 0, inMemory = 0;
     RenderView view;
+    std::filesystem::path file;
+
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);  // a mapping holds on to what it read
+    }
 
     void SetUp() override {
         view.screen = {static_cast<float>(kW), static_cast<float>(kH)};
@@ -38,7 +47,9 @@ protected:
                 p[0] = static_cast<uint8_t>(x * 3 + y), p[1] = static_cast<uint8_t>(y * 5), p[2] = static_cast<uint8_t>(x ^ y);
                 p[3] = static_cast<uint8_t>((x / 16 + y / 16) % 3 == 0 ? 255 : (x + y) % 200);
             }
-        const auto file = std::filesystem::path(::testing::TempDir()) / "tile_rows.tcpx";
+        // A name of this process's own: tests run side by side, and a picture's file is read
+        // mapped, so another test rewriting it under this one would pull it away.
+        file = std::filesystem::path(::testing::TempDir()) / ("tile_rows-" + std::to_string(getpid()) + ".tcpx");
         std::vector<uint8_t> bytes = PictureCodec::Encode(kPw, kPh, px.data(), static_cast<size_t>(kPw) * 4);
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         tiled = textures.LoadLater(file.string(), kPw, kPh);
