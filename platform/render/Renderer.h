@@ -23,7 +23,7 @@ public:
     virtual Bounds2D WorldBounds() const { return {}; }
     bool isVisible() const { return visible_; }
     // Before a scene's first frame: asks for the art it will draw to be read ahead (through
-    // SpriteStore::ReadPartAhead), when it shows in `view` (if given). Changes nothing else.
+    // SpriteStore::ReadAhead), when it shows in `view` (if given). Changes nothing else.
     virtual void ReadArtAhead(const Bounds2D* view) { (void)view; }
 
 private:

@@ -124,7 +124,7 @@ void SpriteRenderer::ReadArtAhead(const Bounds2D* view) {
         Bounds2D b = WorldBounds();
         if (b.min.x > view->max.x || b.max.x < view->min.x || b.min.y > view->max.y || b.max.y < view->min.y) return;
     }
-    store.ReadPartAhead(sprite);
+    store.ReadAhead(sprite);
 }
 
 Bounds2D SpriteRenderer::WorldBounds() const {

@@ -166,19 +166,6 @@ void SpriteStore::ReadAhead(const std::string& name) {
     if (const Sprite* s = TryFind(name)) rt_.Module<TextureStore>().ReadAhead(s->texture);
 }
 
-void SpriteStore::ReadPartAhead(const std::string& name) {
-    const Sprite* s = TryFind(name);
-    if (!s) return;
-    TextureStore& textures = rt_.Module<TextureStore>();
-    const TextureInfo* info = textures.Info(s->texture);
-    if (!info) return;
-    // Its texels with two to spare each side, as the rasteriser asks for a sprite drawn whole.
-    auto texel = [](float t, int size) { return static_cast<int>(std::floor(t * static_cast<float>(size))); };
-    TextureStore::TexelRect part{texel(std::min(s->uvMin.x, s->uvMax.x), info->width) - 2, texel(std::min(s->uvMin.y, s->uvMax.y), info->height) - 2,
-                                 texel(std::max(s->uvMin.x, s->uvMax.x), info->width) + 2, texel(std::max(s->uvMin.y, s->uvMax.y), info->height) + 2};
-    textures.ReadAhead(s->texture, part);
-}
-
 const Sprite* SpriteStore::Find(const std::string& name) {
     const Sprite* s = TryFind(name);
     if (!s && !name.empty() && !warned_[name]) {

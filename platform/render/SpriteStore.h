@@ -38,8 +38,6 @@ public:
     // Starts reading the picture of the named sprite ahead of its first draw (see
     // TextureStore::ReadAhead); names that are no sprite are passed over without a warning.
     void ReadAhead(const std::string& name);
-    // The same, for the part of the picture the sprite shows.
-    void ReadPartAhead(const std::string& name);
     // Every sprite name of one atlas family, sorted.
     std::vector<std::string> AtlasSprites(const std::string& atlas);
     std::vector<std::string> AllNames();

@@ -57,11 +57,10 @@ public:
     // is of the game's own format and not read yet; whoever asks for the pixels first waits for
     // them. Pixels are the same whenever the worker finishes. Without threads (the web build)
     // it does nothing: the pixels are read when first asked for.
+    // For the rasteriser only the file is read ahead: it decodes the rows a frame reads as it
+    // draws it, on several threads at once for a scene's first frame, and tiles decoded whole
+    // ahead of it would hold twice that.
     void ReadAhead(TextureId id);
-    // The same for a part of it (texels as Texels takes them). Only the file is read ahead: the
-    // rasteriser decodes the rows a frame reads as it draws it, on several threads at once for
-    // a scene's first frame, and tiles decoded whole ahead of it would hold twice that.
-    void ReadAhead(TextureId id, const TexelRect&) { ReadAhead(id); }
     // Reading ahead is for runs that draw; a run that never draws reads nothing.
     void SetReadAhead(bool on) { readAhead_ = on; }
     // What is read ahead: whole pictures (for the window's renderer, which uploads them), or

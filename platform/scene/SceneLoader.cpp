@@ -713,7 +713,7 @@ bool SceneLoader::BuildScene(const ParsedScene& scene, const std::string& sceneN
     }
     runtime_.ReportLoadErrors(errors_);
     world.EndCreation();
-    // And the tiles its first frame draws start decoding.
+    // And the files of the art its first frame shows, set as it was built, start reading.
     runtime_.Module<RenderModule>().ReadSceneAhead();
     return errors_.empty();
 }

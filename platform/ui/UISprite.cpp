@@ -18,7 +18,7 @@ std::string UISprite::atlasName() const {
 
 void UISprite::ReadArtAhead(const Bounds2D*) {
     SpriteStore& store = runtime().Module<SpriteStore>();
-    if (!sprite.empty() && finalAlpha() > 0 && store.TryFind(sprite)) store.ReadPartAhead(sprite);
+    if (!sprite.empty() && finalAlpha() > 0 && store.TryFind(sprite)) store.ReadAhead(sprite);
 }
 
 void UISprite::Build(WidgetMesh& mesh) {
